@@ -107,13 +107,9 @@ int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int p
         return 1;
     }
     if (p->imageShown && frame - p->sentAt < kImageEveryFrames) return 0;
-    if (!p->imageShown) {  // the text goes; it is drawn afresh on return
-        // A scrolling region the text left set would scroll under a sixel
-        // image that reaches its bottom.
-        out += "\x1b[0m\x1b[r\x1b[2J\x1b[?25l";
-        termScreenReset(s, s->cols, s->rows);
-        s->pen.cursorState = 0;
-    }
+    // The text goes (and with it the scrolling region, which would scroll
+    // a sixel image that reaches its bottom); it is drawn afresh on return.
+    if (!p->imageShown) termScreenBlank(s, out);
     if (p->kind == TERM_PICTURE_KITTY) drawKitty(p, s, out);
     else drawSixel(p, s, out);
     p->imageShown = 1;

@@ -1,6 +1,12 @@
-// The screen writer: makes the terminal show a frame of cells, sending only
-// what differs from what it shows already, moving blocks of rows with the
-// terminal's own scrolling and recolouring through its palette (OSC 4).
+// The screen writer: makes the terminal show a frame of cells, centred on a
+// black surround (as a monitor's border), sending only what differs from
+// what it shows already, moving blocks of rows with the terminal's own
+// scrolling and recolouring through its palette (OSC 4).
+//
+// Its parts, by job: escapes (every control sequence), colours (SGR and
+// colour matching), cursor (motion), rows (writing cells), blocks (block
+// moves and erases), planner (the order and means of an update), and here
+// the shadow of what the terminal shows.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +22,19 @@ struct TermCell {
     uint32_t fg, bg;
     uint8_t blink;
 };
+
+// The colour around the frame: black, as a monitor's border, whatever the
+// terminal's own background is.
+constexpr uint32_t TERM_SURROUND = 0x000000;
+
+// A blank shows only its background.
+inline bool termIsBlank(const TermCell& c) { return c.ch == U' '; }
+
+// Two cells look the same.
+inline bool termLooksSame(const TermCell& a, const TermCell& b) {
+    if (a.ch != b.ch || a.bg != b.bg) return false;
+    return termIsBlank(a) || (a.fg == b.fg && a.blink == b.blink);
+}
 
 enum { TERM_COLOURS_16 = 16, TERM_COLOURS_256 = 256, TERM_COLOURS_RGB = 1 << 24 };
 
@@ -59,7 +78,7 @@ struct TermScreen {
     int cols = 0, rows = 0;       // terminal size
     int left = 0, top = 0;        // where the frame sits
     int frameCols = 0, frameRows = 0;
-    std::vector<TermCell> shown;  // the frame area as the terminal shows it
+    std::vector<TermCell> shown;  // the whole terminal as it shows it, row after row
     std::vector<uint8_t> known;   // 0 where we do not know
     TermPen pen;
     uint32_t palette[256] = {};
@@ -72,8 +91,14 @@ struct TermScreen {
 // the next draw clears and draws everything.
 void termScreenReset(TermScreen* s, int cols, int rows);
 
-// Appends to `out` the bytes that make the terminal show `f`, centred.
+// Appends to `out` the bytes that make the terminal show `f`, centred on
+// the surround.
 void termScreenDraw(TermScreen* s, const TermFrame& f, std::string& out);
+
+// Appends what clears the whole terminal to the surround's black, with the
+// scrolling region reset and the cursor hidden, for something other than a
+// frame of cells to be drawn on it (an image); the next draw starts afresh.
+void termScreenBlank(TermScreen* s, std::string& out);
 
 // Appends a notice in place of the frame (the terminal is too small for it).
 void termScreenNotice(TermScreen* s, const std::string& text, std::string& out);

@@ -129,7 +129,7 @@ Answers askTerminal() {
 
 std::string restoreBytes(const TermInfo& info, const Answers& a) {
     std::string r = "\x1b[r\x1b[0m";
-    if (a.graphics) r += "\x1b_Ga=d,d=A,q=2\x1b\\";
+    if (a.graphics) r += esc::kKittyDeleteImages;
     if (a.keyboard) r += "\x1b[<u";
     r += "\x1b[?2004l";
     if (a.palette) r += "\x1b]104\x07";

@@ -60,6 +60,17 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
             }
         }
     }
+    // Around the frame the surround is black, whatever the terminal's own
+    // background is.
+    for (int r = 0; r < e.rows; r++) {
+        for (int c = 0; c < e.cols; c++) {
+            if (r >= top && r < top + f.rows && c >= left && c < left + f.cols) continue;
+            VTermScreenCell have = e.cell(c, r);
+            if ((have.chars[0] && have.chars[0] != U' ') || !colourIs(have.bg, TERM_SURROUND, false)) {
+                return ::testing::AssertionFailure() << "surround cell " << c << "," << r << " is not black";
+            }
+        }
+    }
     if (f.cursorVisible) {
         VTermPos p = e.cursor();
         if (p.col != left + f.cursorCol || p.row != top + f.cursorRow) {
@@ -439,6 +450,31 @@ TEST(TerminalScreen, ColoursFallBackToWhatTheTerminalHas) {
     }
 }
 
+// Before an image, the whole terminal turns the surround's black, where
+// erasing paints and where it does not; the frame after it is drawn afresh.
+TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
+    for (int bce = 0; bce < 2; bce++) {
+        SCOPED_TRACE(bce);
+        Emulator e(30, 8);
+        TermScreen s;
+        s.caps.bce = bce;
+        termScreenReset(&s, 30, 8);
+        TermFrame f = blankFrame(20, 5, 0x0000AA);
+        writeText(&f, 0, 0, U"text", 0xFFFFFF, 0x0000AA);
+        f.cursorVisible = 1;
+        std::string out;
+        termScreenDraw(&s, f, out);
+        out.clear();
+        termScreenBlank(&s, out);
+        e.feed(out);
+        EXPECT_TRUE(showsFrame(e, s, TermFrame{}));
+        out.clear();
+        termScreenDraw(&s, f, out);
+        e.feed(out);
+        EXPECT_TRUE(showsFrame(e, s, f));
+    }
+}
+
 TEST(TerminalScreen, NoticeThenFrameAgain) {
     Emulator e(40, 10);
     TermScreen s;
@@ -460,8 +496,7 @@ TEST(TerminalScreen, NoticeThenFrameAgain) {
     out.clear();
     termScreenDraw(&s, f, out);
     e.feed(out);
-    EXPECT_TRUE(showsFrame(e, s, f));
-    EXPECT_EQ(e.cell(0, 0).chars[0], 0u);  // the notice is gone
+    EXPECT_TRUE(showsFrame(e, s, f));  // the notice is gone, the surround black
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "pc/terminal/rows.h"
+
+#include "pc/terminal/colours.h"
+#include "pc/terminal/cursor.h"
+#include "pc/terminal/escapes.h"
+
+namespace {
+
+// Unchanged cells between two changes that are rewritten rather than moved
+// over: the shortest cursor move forward ("\x1b[C") takes three bytes.
+constexpr int kRewriteGapAtMost = 3;
+// Blanks that end a run are erased rather than written from this many on,
+// where erasing paints the background ("\x1b[5X" takes four bytes).
+constexpr int kEraseBlanksFrom = 5;
+
+void appendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xF0 | (u >> 18));
+        out += char(0x80 | ((u >> 12) & 0x3F));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
+}
+
+void putCell(const TermScreen* s, TermPen* pen, int col, int row, const TermCell& c, std::string& out) {
+    if (pen->curCol != col || pen->curRow != row) termMoveTo(s, pen, col, row, out, termInPenColours(pen, c));
+    termSetColours(s->caps, pen, c, out);
+    appendUtf8(out, c.ch);
+    // After the last column the cursor waits to wrap where the terminal
+    // says so; elsewhere its position is unclear, so the next write places
+    // it afresh.
+    if (++pen->curCol >= s->cols && !s->caps.pendingWrap) pen->curCol = pen->curRow = -1;
+}
+
+// Blanks `n` cells from (col, row) in `c`'s background with one erase.
+void eraseCells(const TermScreen* s, TermPen* pen, int col, int row, int n, const TermCell& c, std::string& out) {
+    termMoveTo(s, pen, col, row, out);
+    termSetColours(s->caps, pen, c, out);
+    out += col + n == s->cols ? std::string(esc::kEraseRight) : esc::eraseCells(n);
+}
+
+}  // namespace
+
+TermRowView termShownRow(const TermScreen* s, int row) {
+    size_t at = size_t(row * s->cols);
+    return {&s->shown[at], &s->known[at]};
+}
+
+int termFirstChange(const TermFrame& f, int row, const TermRowView& was) {
+    const TermCell* want = &f.cells[size_t(row * f.cols)];
+    for (int c = 0; c < f.cols; c++) {
+        if (termCellDiffers(was, want, c)) return c;
+    }
+    return -1;
+}
+
+// Runs of changes a few cells apart are written as one, and a run that
+// ends in blanks erases them where erasing paints the background.
+void termDrawRow(const TermScreen* s, TermPen* pen, const TermFrame& f, int row, int at, const TermRowView& was,
+                 std::string& out) {
+    const TermCell* cells = &f.cells[size_t(row * f.cols)];
+    int col = 0;
+    while (col < f.cols) {
+        if (!termCellDiffers(was, cells, col)) {
+            col++;
+            continue;
+        }
+        int end = col + 1, gap = 0;  // run [col, end)
+        for (int k = end; k < f.cols && gap <= kRewriteGapAtMost; k++) {
+            if (termCellDiffers(was, cells, k)) end = k + 1, gap = 0;
+            else gap++;
+        }
+        int blanks = 0;
+        while (blanks < end - col && termIsBlank(cells[end - 1 - blanks]) &&
+               cells[end - 1 - blanks].bg == cells[end - 1].bg) {
+            blanks++;
+        }
+        if (!s->caps.bce || blanks < kEraseBlanksFrom) blanks = 0;
+        for (int k = col; k < end - blanks; k++) putCell(s, pen, k, at, cells[k], out);
+        if (blanks) eraseCells(s, pen, end - blanks, at, blanks, cells[end - 1], out);
+        col = end;
+    }
+}

@@ -1,0 +1,29 @@
+// The screen writer's cells: comparing a row of the frame with what the
+// terminal shows, and writing the cells that differ.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/terminal/screen.h"
+
+// A row of the terminal as it shows it at some point of an update.
+struct TermRowView {
+    const TermCell* cells;
+    const uint8_t* known;  // 0 where we do not know
+};
+
+// A row as the shadow has it.
+TermRowView termShownRow(const TermScreen* s, int row);
+
+inline bool termCellDiffers(const TermRowView& was, const TermCell* want, int col) {
+    return !was.known[col] || !termLooksSame(was.cells[col], want[col]);
+}
+
+// The first cell where frame row `row` differs from `was`, or -1.
+int termFirstChange(const TermFrame& f, int row, const TermRowView& was);
+
+// Writes frame row `row` where it differs from `was`, on terminal row `at`
+// (another row when a block move is to bring it into place).
+void termDrawRow(const TermScreen* s, TermPen* pen, const TermFrame& f, int row, int at, const TermRowView& was,
+                 std::string& out);

@@ -33,6 +33,15 @@ void release(const TermEvent& ev) {
 }
 
 void deliver(TermInput* in, long long now) {
+    if (in->hold) {  // presses typed blind are dropped but Ctrl-C; releases still let go of keys held down
+        for (const TermEvent& ev : in->backlog) {
+            TermPcKey k;
+            if (ev.type == TE_RELEASE) release(ev);
+            else if (termPcKey(ev.key, ev.mods, &k) && k.word == PC_KEY_CTRL_C) press(in, ev, now);
+        }
+        in->backlog.clear();
+        return;
+    }
     while (!in->backlog.empty() && pcKeysQueued() < TERM_QUEUE_AHEAD) {
         TermEvent ev = in->backlog.front();
         in->backlog.pop_front();

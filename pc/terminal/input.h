@@ -28,6 +28,7 @@ struct TermInput {
     int releases = 0;        // the terminal reports releases (kitty keyboard)
     int awaitingAnswers = 0; // answers may come in pieces: no lone ESC is final
     long long lastBytes = 0; // when input last arrived
+    int hold = 0;            // keys are not acted on: nothing on screen shows what they would do
 };
 
 void termInputBytes(TermInput* in, const char* bytes, size_t n, long long now);

@@ -23,6 +23,7 @@
 #include "pc/terminal/screen.h"
 #include "pc/terminal/terminfo.h"
 #include "pc/terminal/tty.h"
+#include "pc/terminal/view.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ struct Terminal {
     TermScreen screen;
     TermPicture picture;
     TermFrame frame;
+    TermFrame page;  // the text page, of which a short terminal shows a view
+    TermView view;
     Shown shown;
     int utf8 = 0;
     int palette = 0;    // the terminal takes OSC 4 palette changes
@@ -144,6 +147,7 @@ void resize() {
     int cols = 80, rows = 25;
     termTtySize(&cols, &rows);
     termScreenReset(&term->screen, cols, rows);
+    termViewReset(&term->view);
     termPictureReset(&term->picture);
     term->shown.valid = 0;
 }
@@ -169,16 +173,26 @@ void remember() {
     s.cursorShape = pcCursorShape();
 }
 
+// The page in full where the terminal has its 25 rows, else the short
+// view of it; in a terminal smaller than that, a notice, and the keys typed
+// meanwhile wait until the page shows what they do.
 void drawText(std::string& out) {
     TermScreen& scr = term->screen;
-    if (scr.cols < int(PC_TEXT_COLS) || scr.rows < int(PC_TEXT_ROWS)) {
+    bool fits = scr.cols >= int(PC_TEXT_COLS) && scr.rows >= int(PC_TEXT_ROWS) - 1;
+    term->input.hold = !fits;
+    if (!fits) {
         termScreenNotice(&scr,
-                         "readfile needs a terminal of at least 80x25 characters; this one is " +
+                         "readfile needs a terminal of at least 80x24 characters; this one is " +
                              std::to_string(scr.cols) + "x" + std::to_string(scr.rows) + ". Make it larger to go on.",
                          out);
         return;
     }
-    termComposeText(&term->frame, term->utf8, term->palette);
+    termComposeText(&term->page, term->utf8, term->palette);
+    if (scr.rows >= int(PC_TEXT_ROWS)) {
+        termScreenDraw(&scr, term->page, out);
+        return;
+    }
+    termViewPick(&term->view, term->page, scr.rows, now(), &term->frame);
     termScreenDraw(&scr, term->frame, out);
 }
 
@@ -195,6 +209,7 @@ void ringBell(std::string& out) {
 
 void drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
+        term->input.hold = 0;
         if (!termPictureDraw(&term->picture, &term->screen, &term->frame, term->utf8, term->palette, out)) return;  // paced
     } else {
         termPictureLeave(&term->picture, out);
@@ -206,7 +221,8 @@ void drawDisplay(std::string& out) {
 void present() {
     if (termTtyTakeResize()) resize();
     std::string out;
-    if (displayChanged()) drawDisplay(out);
+    bool viewDue = pcMode() != PC_MODE_VGA && termViewDeadline(&term->view) <= now();  // a peek ends
+    if (displayChanged() || viewDue) drawDisplay(out);
     ringBell(out);
     if (!out.empty()) termTtyWrite(out);
 }

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The terminal front end in a real terminal (tmux): the screen's characters
 # against the harness's text dump for the same keys, the too-small notice
-# and its recovery, and the terminal put back after the program ends by
-# Escape, by Ctrl-C and by SIGTERM.
+# and its recovery, the 80x24 view through a menu, a document and the
+# gallery, and the terminal put back after the program ends by Escape, by
+# Ctrl-C and by SIGTERM.
 #
 # usage: e2e.sh READFILE READFILE_HEADLESS PACKAGE_DIR
 set -u
@@ -105,7 +106,8 @@ checkRestored() {
     cmp -s "$work/before" "$work/after" || fail "$name: tty modes not restored"
     local flags
     flags=$(tm display-message -p -t rf '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{scroll_region_upper} #{scroll_region_lower}')
-    [[ $flags == "0 1 0 0 24" ]] || fail "$name: terminal flags '$flags' (alternate, cursor, keypad, region)"
+    local bottom=$(($(tm display-message -p -t rf '#{pane_height}') - 1))
+    [[ $flags == "0 1 0 0 $bottom" ]] || fail "$name: terminal flags '$flags' (alternate, cursor, keypad, region)"
 }
 
 # 0. Without a terminal, or in one that cannot place the cursor: one line
@@ -142,17 +144,25 @@ for sig in TERM:143 HUP:129 SEGV:139 INT:130; do
     checkRestored "SIG${sig%:*}" "${sig#*:}"
 done
 
-# 4. Too small: a notice with the size needed, and the screen back on resize.
+# 4. Too small: a notice with the size needed, and the screen back on
+# resize. The splash picture shows at any size, so the first Enter acts;
+# the second, typed behind the notice, is not acted on.
 start 60 20
-send Enter Enter
-for _ in $(seq 30); do
-    shown=$(screen)
-    [[ $shown == *80x25* && $shown == *60x20* ]] && break
-    sleep 0.1
-done
-[[ $shown == *80x25* && $shown == *60x20* ]] || fail "too small: no notice with the sizes: $shown"
+send Enter
+noticeShows() {
+    for _ in $(seq 30); do
+        shown=$(screen)
+        [[ $shown == *80x24* && $shown == *$1* ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+noticeShows 60x20 || fail "too small: no notice with the sizes: $shown"
+send Enter
 tm resize-window -t rf -x 80 -y 25
-compareWith "after resize" Enter Enter
+compareWith "after resize" Enter
+send Enter
+compareWith "main menu after resize" Enter Enter
 
 # 5. A dumb terminal: refused, with the terminal as it was.
 start 80 25 TERM=dumb
@@ -169,6 +179,82 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [[ $(screen | head -1) == "Commands: ^v<> PgUp/PgDown"* ]] || fail "ASCII stand-ins: $(screen | head -1)"
+
+# 7. An 80x24 terminal shows 24 of the page's 25 rows (see the README):
+# the window on rows 1-24 or 2-25 follows what is new, and the row it
+# hides shows for a while over its neighbour when it changes.
+# The pane should show the harness's page through window FIRST (0: rows
+# 1-24, 1: rows 2-25), with PEEK: row 1 over row 2 (or 25 over 24).
+compareView() {
+    local name=$1 first=$2 peek=$3 want k from
+    shift 3
+    mapfile -t page < <(harnessText "$@"; echo)
+    want=$(for k in $(seq 0 23); do
+        from=$((first + k))
+        ((peek && k == 0 && first == 1)) && from=0
+        ((peek && k == 23 && first == 0)) && from=24
+        echo "${page[$from]}"
+    done)
+    if ! showsWithin "$want"; then
+        fail "$name: the 80x24 view shows something else"
+        diff <(echo "$want") <(screen) | head -20
+    fi
+}
+peekEnds() { sleep 2.3; }
+start 80 24
+keys=(Enter Enter)
+send "${keys[@]}"
+compareView "80x24 main menu" 0 0 "${keys[@]}"
+keys+=(Down Enter)
+send Down Enter
+compareView "80x24 document: the status bar over the first line" 1 1 "${keys[@]}"
+peekEnds
+compareView "80x24 document: its 24 lines" 1 0 "${keys[@]}"
+keys+=(CtrlEnd)
+send CtrlEnd
+peekEnds
+# Where the page's last row is blank (the document ends), the window shows
+# rows 1-24: the status bar and every line.
+last=$(harnessText "${keys[@]}" | sed -n 25p)
+compareView "80x24 document's last page" $([[ -z $last ]] && echo 0 || echo 1) 0 "${keys[@]}"
+keys+=(Up)
+send Up
+compareView "80x24 a line up shows the new line and the status bar" 0 0 "${keys[@]}"
+keys+=(CtrlHome)
+send CtrlHome
+peekEnds
+compareView "80x24 back at the first page" 1 0 "${keys[@]}"
+keys+=(Esc Down Down Down Enter)
+send Esc Down Down Down Enter
+compareView "80x24 the gallery" 0 0 "${keys[@]}"
+send Down Enter
+sleep 1.5
+[[ $(screen) == *▀* && $(screen) != *Commands:* ]] || fail "80x24 gallery picture: $(screen | head -3)"
+keys+=(Down Enter Space)
+send Space
+compareView "80x24 back in the gallery" 0 0 "${keys[@]}"
+send Esc Esc
+checkRestored "80x24" 0
+
+# 8. Just too small (79x24): the notice, and keys typed behind it (here an
+# Escape, which would quit) are not acted on.
+start 80 25
+send Enter Enter
+tm resize-window -t rf -x 79 -y 24
+noticeShows 79x24 || fail "79x24: no notice: $shown"
+send Esc Down
+[[ -s $work/after ]] && fail "79x24: a key typed behind the notice acted"
+tm resize-window -t rf -x 80 -y 24
+compareView "80x24 after the notice" 0 0 Enter Enter
+send Esc
+checkRestored "after the notice" 0
+# ... but Ctrl-C still ends the program.
+start 80 25
+send Enter Enter
+tm resize-window -t rf -x 79 -y 24
+noticeShows 79x24 || fail "79x24 at the main menu: no notice: $shown"
+send CtrlC
+checkRestored "Ctrl-C behind the notice" 130
 
 if ((failures)); then
     echo "$failures failed"

@@ -10,7 +10,7 @@
 
 #include "pc/cp437.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 
 namespace {
@@ -57,12 +57,30 @@ HeadlessOptions opts;
 size_t nextKey;
 FILE* logFile;
 
-void logLine(const char* text) {
-    if (logFile) std::fprintf(logFile, "%u %s\n", pcFrame(), text);
+// The log's lines: the frame, then what happened.
+void logEvent(const PcEvent& e) {
+    if (!logFile) return;
+    std::fprintf(logFile, "%u ", pcFrame());
+    switch (e.kind) {
+        case PC_EVENT_MODE:
+            std::fprintf(logFile, "mode %X\n", e.mode);
+            break;
+        case PC_EVENT_DAC:
+            std::fprintf(logFile, "dac %d %d ", e.first, e.count);
+            for (int k = 0; k < e.count * 3; k++) std::fprintf(logFile, "%02x", pcDac[e.first * 3 + k]);
+            std::fputc('\n', logFile);
+            break;
+        case PC_EVENT_BELL:
+            std::fputs("bell\n", logFile);
+            break;
+        case PC_EVENT_OPEN:
+            std::fprintf(logFile, "open %s %s %s\n", e.name, e.text ? "text" : "binary", e.ok ? "ok" : "fail");
+            break;
+    }
 }
 
 void feedKey() {
-    if (nextKey == opts.keys.size()) pcExit(100);  // waits for a key nobody will press
+    if (nextKey == opts.keys.size()) pcExit(PC_EXIT_NO_INPUT);  // waits for a key nobody will press
     const HeadlessKey& k = opts.keys[nextKey++];
     switch (k.kind) {
         case HeadlessKey::Break:
@@ -131,15 +149,13 @@ void shutdown(int status) {
     if (!opts.vram.empty()) dumpRaw(opts.vram, pcVgaMem, PC_VGA_SIZE);
     if (!opts.dac.empty()) dumpRaw(opts.dac, pcDac, sizeof pcDac);
     if (logFile) {
-        char text[32];
-        std::snprintf(text, sizeof text, "end %d", status);
-        logLine(text);
+        std::fprintf(logFile, "%u end %d\n", pcFrame(), status);
         std::fclose(logFile);
         logFile = nullptr;
     }
 }
 
-const PcHost kHost = {idle, nullptr, logLine, shutdown};
+const PcHost kHost = {idle, nullptr, logEvent, shutdown};
 
 }  // namespace
 

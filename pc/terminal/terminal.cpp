@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/compose.h"
 #include "pc/terminal/input.h"
 #include "pc/terminal/picture.h"

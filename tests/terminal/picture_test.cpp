@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/compose.h"
 #include "pc/terminal/picture.h"
 

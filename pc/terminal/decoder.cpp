@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/cp437.h"
+
 namespace {
 
 constexpr char ESC = 0x1B;
@@ -61,20 +63,12 @@ size_t parseChar(const TermDecoder* d, const std::string& s, size_t at, int* key
         *key = c >= 0xA0 ? c : 0;  // C1 controls mean nothing
         return 1;
     }
-    int len = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (!len) {
-        *key = 0;
+    char32_t u;
+    int len = pcUtf8Decode(s.data() + at, s.size() - at, &u);
+    if (len == 0) return flush ? (*key = 0, 1) : 0;  // the rest may come in the next read
+    if (len < 0) {
+        *key = 0;  // a broken sequence: drop its lead byte
         return 1;
-    }
-    char32_t u = c & (0x3F >> (len - 1));
-    for (int k = 1; k < len; k++) {
-        if (at + k >= s.size()) return flush ? (*key = 0, 1) : 0;
-        unsigned char cont = s[at + k];
-        if ((cont & 0xC0) != 0x80) {
-            *key = 0;  // a broken sequence: drop its lead byte
-            return 1;
-        }
-        u = u << 6 | (cont & 0x3F);
     }
     *key = int(u);
     return size_t(len);

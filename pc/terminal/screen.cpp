@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "pc/cp437.h"
+
 namespace {
 
 constexpr size_t kSynchronizedFrom = 4096;  // bytes; small updates are not worth 16 more
@@ -22,21 +24,8 @@ bool same(const TermCell& a, const TermCell& b) {
 }
 
 void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, pcUtf8Encode(u, bytes));
 }
 
 // ---- colours

@@ -17,6 +17,7 @@
 #include "pc/frontend.h"
 #include "pc/host.h"
 #include "pc/terminal/compose.h"
+#include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
 #include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
@@ -50,6 +51,9 @@ struct Terminal {
     int utf8 = 0;
     int palette = 0;    // the terminal takes OSC 4 palette changes
     std::string setup;  // what we switch on, sent again after a stop
+    int bellRung = 0;        // the program rang the bell since the last present
+    uint32_t bellSentAt = 0; // frame of the last bell sent
+    int bellSent = 0;
     long long nextTick = 0;
 };
 
@@ -199,10 +203,18 @@ void drawText(std::string& out) {
     termScreenDraw(&scr, term->frame, out);
 }
 
-void present() {
-    if (termTtyTakeResize()) resize();
-    if (!displayChanged()) return;
-    std::string out;
+// Bells rung within one frame merge into one, as on the PC's speaker a bell
+// rung while one sounds does: a page full of 07h bytes rings once.
+void ringBell(std::string& out) {
+    if (!term->bellRung) return;
+    term->bellRung = 0;
+    if (term->bellSent && term->bellSentAt == pcFrame()) return;
+    out += esc::kBell;
+    term->bellSent = 1;
+    term->bellSentAt = pcFrame();
+}
+
+void drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         if (!termPictureDraw(&term->picture, &term->screen, &term->frame, term->utf8, term->palette, out)) return;  // paced
     } else {
@@ -210,7 +222,14 @@ void present() {
         drawText(out);
     }
     remember();
-    termTtyWrite(out);
+}
+
+void present() {
+    if (termTtyTakeResize()) resize();
+    std::string out;
+    if (displayChanged()) drawDisplay(out);
+    ringBell(out);
+    if (!out.empty()) termTtyWrite(out);
 }
 
 // ---- the host
@@ -262,7 +281,7 @@ void idle(int reason) {
     }
 }
 
-void bell() { termTtyWrite("\x07"); }
+void bell() { term->bellRung = 1; }
 
 void shutdown(int) { termTtyRestore(); }
 

@@ -92,7 +92,8 @@ void readInput() {
 // ---- start-up: what the terminal can do
 
 struct Answers {
-    int keyboard = 0, graphics = 0, palette = 0, sixel = 0, pixelWidth = 0, pixelHeight = 0;
+    int keyboard = 0, graphics = 0, palette = 0, sixel = 0;
+    TermPixelAnswers pixels;
 };
 
 // A terminal multiplexer (tmux, screen) between us and the terminal takes
@@ -115,6 +116,7 @@ Answers askTerminal() {
     if (!linuxConsole) {
         if (!underMultiplexer()) ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
         ask += "\x1b]4;0;?\x07";  // palette colour 0
+        ask += "\x1b[?2;1;0S";  // sixel geometry
     }
     ask += "\x1b[14t";  // text area in pixels
     ask += "\x1b[c";    // device attributes
@@ -137,7 +139,8 @@ Answers askTerminal() {
                 case TE_REPLY_KEYBOARD: a.keyboard = 1; break;
                 case TE_REPLY_GRAPHICS: a.graphics = ev.a; break;
                 case TE_REPLY_PALETTE: a.palette = 1; break;
-                case TE_REPLY_PIXELS: a.pixelWidth = ev.a, a.pixelHeight = ev.b; break;
+                case TE_REPLY_PIXELS: a.pixels.textWidth = ev.a, a.pixels.textHeight = ev.b; break;
+                case TE_REPLY_GEOMETRY: a.pixels.sixelWidth = ev.a, a.pixels.sixelHeight = ev.b; break;
                 case TE_REPLY_DA: a.sixel = ev.a, done = true; break;
                 default: break;
             }
@@ -318,8 +321,10 @@ int pcTerminalStart() {
     term->palette = a.palette;
     term->input.releases = a.keyboard;
     term->screen.caps = info.caps;
+    int cols = 80, rows = 25;
+    termTtySize(&cols, &rows);
     termPictureSetup(&term->picture, a.graphics ? TERM_PICTURE_KITTY : a.sixel ? TERM_PICTURE_SIXEL : TERM_PICTURE_BLOCKS,
-                     a.pixelWidth, a.pixelHeight);
+                     cols, rows, a.pixels);
 
     std::string modes = "\x1b[?2004h";  // bracketed paste
     if (a.keyboard) modes += "\x1b[>" + std::to_string(kKittyKeyFlags) + "u";

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/input.h"
 
 namespace {

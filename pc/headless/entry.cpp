@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pc/headless/headless.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/program.h"
 
 #undef main
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!headlessParse(argc, argv, options, error) || !headlessStart(options, error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-        return 64;
+        return PC_EXIT_USAGE;
     }
     char* programArgs[] = {argv[0], nullptr};
     pcExit(pcProgramMain(1, programArgs));

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "pc/cp437.h"
+
 namespace {
 
 constexpr char ESC = 0x1B;
@@ -62,20 +64,12 @@ size_t parseChar(const TermDecoder* d, std::string_view s, size_t at, int* key, 
         *key = c >= 0xA0 ? c : 0;  // C1 controls mean nothing
         return 1;
     }
-    int len = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (!len) {
-        *key = 0;
+    char32_t u;
+    int len = pcUtf8Decode(s.data() + at, s.size() - at, &u);
+    if (len == 0) return flush ? (*key = 0, 1) : 0;  // the rest may come in the next read
+    if (len < 0) {
+        *key = 0;  // a broken sequence: drop its lead byte
         return 1;
-    }
-    char32_t u = c & (0x3F >> (len - 1));
-    for (int k = 1; k < len; k++) {
-        if (at + k >= s.size()) return flush ? (*key = 0, 1) : 0;
-        unsigned char cont = s[at + k];
-        if ((cont & 0xC0) != 0x80) {
-            *key = 0;  // a broken sequence: drop its lead byte
-            return 1;
-        }
-        u = u << 6 | (cont & 0x3F);
     }
     *key = int(u);
     return size_t(len);
@@ -235,6 +229,10 @@ void csiReply(const CsiParams& p, char marker, char final, TermEvent* ev) {
     } else if (marker == '?' && final == 'u') {
         ev->type = TE_REPLY_KEYBOARD;
         ev->a = param(p, 0, 0, 0);
+    } else if (marker == '?' && final == 'S' && p.count == 4 && param(p, 0, 0, 0) == 2 && param(p, 1, 0, 0) == 0) {
+        ev->type = TE_REPLY_GEOMETRY;  // graphics attributes: item 2 (sixel geometry), status 0 (done)
+        ev->a = param(p, 2, 0, 0);
+        ev->b = param(p, 3, 0, 0);
     } else if (!marker && final == 't' && param(p, 0, 0, 0) == 4) {
         ev->type = TE_REPLY_PIXELS;
         ev->a = param(p, 2, 0, 0);

@@ -14,7 +14,7 @@
 
 #include "pc/display.h"
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/quiet.h"
 #include "pc/render.h"
 #include "pc/window/beep.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "list/list.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // for retraces, and never past the next blink phase the front end draws.
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/quiet.h"
 
 namespace {

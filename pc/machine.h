@@ -105,6 +105,10 @@ int pcFill(PcFile* f);  // refills the buffer; returns the next byte or -1
 inline int pcGetc(PcFile* f) { return f->pos != f->end ? *f->pos++ : pcFill(f); }
 // Reads up to n bytes; returns how many were read.
 size_t pcRead(PcFile* f, void* dst, size_t n);
+// Ends the stream once `bytes` of the file have been read, counting the
+// bytes text mode drops, so that a reader which skips what it reads is not
+// held by a huge file.
+void pcLimitRead(PcFile* f, size_t bytes);
 // The name DOS would open for `name` (stem cut to 8, extension to 3).
 void pcDosName(const char* name, char out[13]);
 

@@ -136,11 +136,20 @@ void onFatal(int sig) {
     raise(sig);
 }
 
+void onContinue(int);
+
 void onStop(int) {
     int savedErrno = errno;
     putBack(false);
     signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // so that it acts now, not when we return
     raise(SIGTSTP);  // stops here until SIGCONT
+    // Without a shell's job control (an orphaned process group) the stop is
+    // discarded and nothing continues us: take the terminal back ourselves.
+    if (restored) onContinue(SIGCONT);
     errno = savedErrno;
 }
 

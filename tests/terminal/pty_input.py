@@ -253,9 +253,24 @@ def resize_during_queries():
     t.close()
 
 
+def suspend_without_job_control():
+    """Ctrl-Z where no shell can continue us (the program leads its own
+    session): no stop, the terminal taken back at once, Escape still works."""
+    t = Terminal()
+    to_main_menu(t)
+    mark = len(t.output())
+    t.send(b'\x1a')
+    t.settle()
+    after = t.output()[mark:]
+    check(b'\x1b[?1049h' in after.partition(b'\x1b[?1049l')[2], 'Ctrl-Z without job control: the screen was not taken back')
+    t.send(b'\x1b')
+    check(t.wait(limit=10) == 0, 'Ctrl-Z without job control: Escape did not end the program (%s)' % t.status)
+    t.close()
+
+
 # The cases run side by side: each has a program and a terminal of its own.
 CASES = [paste_plain, paste_bracketed, paste_cut_by_sigterm, key_flood, unterminated_paste, split_key,
-         resize_during_queries]
+         resize_during_queries, suspend_without_job_control]
 jobs = [threading.Thread(target=case) for case in CASES if not ONLY or case.__name__ in ONLY]
 for job in jobs:
     job.start()

@@ -38,7 +38,7 @@ void wake() {
 // how long the terminal must be quiet after discarded input before the rest
 // of a flood counts as gone.
 constexpr int kDrainMaxMs = 2000;
-constexpr int kDrainQuietMs = 50;
+constexpr int kDrainQuietMs = 250;
 
 long monotonicMs() {
     timespec t;

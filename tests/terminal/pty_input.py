@@ -268,13 +268,16 @@ def suspend_without_job_control():
     t.close()
 
 
-# The cases run side by side: each has a program and a terminal of its own.
-CASES = [paste_plain, paste_bracketed, paste_cut_by_sigterm, key_flood, unterminated_paste, split_key,
+# The cases run side by side, each with a program and a terminal of its own;
+# the key flood, which keeps a core busy, runs on its own afterwards.
+CASES = [paste_plain, paste_bracketed, paste_cut_by_sigterm, unterminated_paste, split_key,
          resize_during_queries, suspend_without_job_control]
 jobs = [threading.Thread(target=case) for case in CASES if not ONLY or case.__name__ in ONLY]
 for job in jobs:
     job.start()
 for job in jobs:
     job.join()
+if not ONLY or 'key_flood' in ONLY:
+    key_flood()
 print('%d failure(s)' % failures)
 sys.exit(1 if failures else 0)

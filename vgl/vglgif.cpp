@@ -14,6 +14,7 @@
 
 #include "pc/machine.h"
 #include "vgl/vgl.h"
+#include "vgl/vglgifmem.h"
 
 namespace {
 
@@ -34,7 +35,26 @@ enum {
     MAX_PIXELS = 65536,  // the buffer is addressed as one segment
 };
 
-PcFile* fp;  // the file being decoded, open only during vglGif
+// Where the file's bytes come from: the open file, or a block in memory.
+struct Source {
+    PcFile* fp;  // open only during vglGif
+    const uint8_t* at;
+    const uint8_t* end;
+};
+Source src;
+
+size_t take(void* dst, size_t n) {
+    if (src.fp) return pcRead(src.fp, dst, n);
+    n = n < size_t(src.end - src.at) ? n : size_t(src.end - src.at);
+    std::memcpy(dst, src.at, n);
+    src.at += n;
+    return n;
+}
+
+int take_byte() {
+    uint8_t b;
+    return take(&b, 1) ? b : -1;
+}
 
 // The image data come in sub-blocks of up to 255 bytes, each after a length
 // byte; they end at a zero-length one. They are gathered into byte_buff so
@@ -95,12 +115,12 @@ struct Unread {
     std::memmove(byte_buff, rest.pbytes, size_t(rest.navail_bytes));
     Unread r = {byte_buff, rest.navail_bytes};
     while (!data_ended && r.navail_bytes <= int(sizeof byte_buff) - 255) {
-        int length = pcGetc(fp);
+        int length = take_byte();
         if (length <= 0) {
             data_ended = 1;
             break;
         }
-        size_t got = pcRead(fp, byte_buff + r.navail_bytes, size_t(length));
+        size_t got = take(byte_buff + r.navail_bytes, size_t(length));
         r.navail_bytes = int16_t(r.navail_bytes + int(got));
     }
     return r;
@@ -278,34 +298,21 @@ void* heap_table(size_t bytes) {
 
 uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-}  // namespace
-
-int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
-    fp = pcOpen(file, 0);
-    if (!fp) return 0;
+int read_gif(uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
     // A file that ends inside the header reads as if zeros followed, and
     // fails once the header is used.
     uint8_t header[HEADER_BYTES] = {};
-    size_t got = pcRead(fp, header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
-    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) {
-        pcClose(fp);
-        return 0;
-    }
+    size_t got = take(header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
+    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) return 0;
     if (pal) {
         for (int k = 0; k < 768; k++) pal[k] = int8_t(header[PALETTE_AT + k] >> 2);
     }
     uint16_t w = word_at(header + WIDTH_AT), h = word_at(header + HEIGHT_AT);
     if (width) *width = int16_t(w);
     if (height) *height = int16_t(h);
-    if (!buffer) {
-        pcClose(fp);
-        return got == HEADER_ONLY_BYTES;
-    }
+    if (!buffer) return got == HEADER_ONLY_BYTES;
     int size = header[SIZE_AT];
-    if (got < HEADER_BYTES || size < 2 || size > 9) {
-        pcClose(fp);
-        return 0;
-    }
+    if (got < HEADER_BYTES || size < 2 || size > 9) return 0;
 
     stack = static_cast<uint8_t*>(heap_table(TABLE_ENTRIES));
     suffix = static_cast<uint8_t*>(heap_table(TABLE_ENTRIES));
@@ -317,6 +324,21 @@ int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16
     pcFree(stack);
     pcFree(suffix);
     pcFree(prefix);
-    pcClose(fp);
     return 1;
+}
+
+}  // namespace
+
+int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
+    src = {pcOpen(file, 0), nullptr, nullptr};
+    if (!src.fp) return 0;
+    int result = read_gif(buffer, pal, width, height);
+    pcClose(src.fp);
+    src.fp = nullptr;
+    return result;
+}
+
+int vglGifMemory(const uint8_t* data, size_t bytes, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
+    src = {nullptr, data, data + bytes};
+    return read_gif(buffer, pal, width, height);
 }

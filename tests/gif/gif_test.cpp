@@ -12,6 +12,7 @@
 #include "tests/gif/gif_writer.h"
 #include "tests/gif/pictures.h"
 #include "tests/support/scratch.h"
+#include "tools/gifkinds/kinds.h"
 #include "vgl/vgl.h"
 
 namespace {
@@ -352,6 +353,19 @@ TEST_F(Gif, SameAsGiflibOnWellFormedFiles) {
             EXPECT_EQ(o.result, 1);
             EXPECT_EQ(o.pixels, theirs);
         }
+    }
+}
+
+// The benchmark's synthetic pictures are GIFs as giflib reads them.
+TEST_F(Gif, BenchmarkKindsReadAsGiflibReadsThem) {
+    for (const std::string& kind : gifkinds::names()) {
+        SCOPED_TRACE(kind);
+        Bytes file = gifkinds::make(kind);
+        Bytes theirs = gif::giflib_decode(file);
+        ASSERT_EQ(theirs.size(), 64000u);
+        Out o = decode(file, 64000);
+        EXPECT_EQ(o.result, 1);
+        EXPECT_EQ(o.pixels, theirs);
     }
 }
 

@@ -124,6 +124,16 @@ uint16_t translateMake(uint8_t code) {
 const char kShifted[] = "!@#$%^&*()_+{}|:\"~<>?";
 const char kUnshifted[] = "1234567890-=[]\\;'`,./";
 
+// Ignored breaks are gone for good, as DOS consumes the Ctrl-C it checks:
+// none is left queued to end the program once breaks count again.
+void dropIgnoredBreaks() {
+    breakPending = 0;
+    while (queueCount && queue[queueHead] == PC_KEY_CTRL_C) {
+        queueHead = (queueHead + 1) % kQueueSize;
+        queueCount--;
+    }
+}
+
 bool breakRequested() {
     return breakPending || (queueCount && queue[queueHead] == PC_KEY_CTRL_C);
 }
@@ -223,7 +233,7 @@ int pcKeyWaiting() {
     if (!queueCount && host->idle) host->idle(PC_IDLE_KEY);
     if (breakRequested()) {
         if (!breakIgnored) pcExit(130);
-        breakPending = 0;  // Ctrl-C stays queued as a character
+        dropIgnoredBreaks();
     }
     return queueCount != 0;
 }
@@ -241,7 +251,10 @@ uint16_t pcReadKey() {
 
 int pcKeysQueued() { return queueCount; }
 void pcSetScanTap(PcScanTap tap) { scanTap = tap; }
-void pcSetBreakIgnored(int ignored) { breakIgnored = ignored; }
+void pcSetBreakIgnored(int ignored) {
+    if (breakIgnored && !ignored) dropIgnoredBreaks();
+    breakIgnored = ignored;
+}
 
 void pcKeyDown(uint8_t scan, int extended, uint16_t word) {
     if (extended) offerToTap(0xE0);

@@ -474,8 +474,9 @@ TEST_F(Gif, TablesAreFreedAfterEachPicture) {
     EXPECT_EQ(pcHeapUsed(), 0u);
 }
 
-// The tables are 4097, 4097 and 8194 bytes, taken in that order; each block
-// costs its size rounded up to even and 2 more, 16,396 bytes in all.
+// The heap a picture takes is what the original's tables of 4097, 4097 and
+// 8194 bytes cost, each block its size rounded up to even and 2 more: 16,396
+// bytes in all, and not one byte less at any point on the way.
 TEST_F(Gif, RunningOutOfHeapForAnyTableEndsWithStatusTwo) {
     gif::write("pic.gif", gif::encode(gif::fern(64, 64)));
     static Bytes pixels(4096);

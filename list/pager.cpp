@@ -4,24 +4,11 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "list/list.h"
 #include "vgl/vgl.h"
 
 namespace {
-
-enum {
-    KEY_ENTER = 0x000D,
-    KEY_ESCAPE = 0x001B,
-    KEY_SPACE = 0x0020,
-    KEY_UP = 0x4800,
-    KEY_PAGE_UP = 0x4900,
-    KEY_DOWN = 0x5000,
-    KEY_PAGE_DOWN = 0x5100,
-    KEY_CTRL_END = 0x7500,
-    KEY_CTRL_PAGE_DOWN = 0x7600,
-    KEY_CTRL_HOME = 0x7700,
-    KEY_CTRL_PAGE_UP = 0x8400,
-};
 
 enum { STATUS_ATTR = 0x20, TEXT_ATTR = 0x0F };
 enum { COLS = 80, FIRST_TEXT_ROW = 2, LAST_ROW = 25, PAGE = 24 };

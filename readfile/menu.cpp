@@ -2,18 +2,11 @@
 #include "readfile/menu.h"
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "readfile/readfile.h"
 #include "uncrunch/uncrunch.h"
 
 namespace {
-
-enum {
-    KEY_ENTER = 13,
-    KEY_ESCAPE = 27,
-    KEY_SPACE = 32,
-    KEY_UP = 72 * 256,
-    KEY_DOWN = 80 * 256,
-};
 
 enum { LABEL_COLOUR = 15, HIGHLIGHT_COLOUR = 14 };
 

@@ -1,199 +1,181 @@
+// Half-block pictures: box means in linear light, then pattern dithering:
+// for each half cell a mixture of 16 candidates whose mean is its colour
+// (each candidate the nearest, by OKLab, to the colour plus the error so
+// far), ordered by lightness and picked by a 4x4 threshold matrix.
 #include "pc/terminal/blocks.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 
-#include "pc/terminal/colours.h"
-#include "pc/terminal/cursor.h"
-#include "pc/terminal/escapes.h"
+#include "pc/machine.h"
+#include "pc/render.h"
+#include "pc/terminal/colour.h"
 
 namespace {
 
-// A row's look as one number, equal for rows that look the same; a row
-// with a cell we do not know gets a number of its own.
-uint64_t rowHash(const TermCell* cells, const uint8_t* known, int cols, uint64_t unknown) {
-    uint64_t h = 1469598103934665603u;  // FNV-1a
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211u; };
-    for (int c = 0; c < cols; c++) {
-        if (known && !known[c]) return unknown;
-        mix(cells[c].ch);
-        mix(cells[c].bg);
-        if (!termIsBlank(cells[c])) mix(uint64_t(cells[c].fg) << 1 | cells[c].blink);
+constexpr char32_t kUpperHalf = U'\u2580';
+constexpr int kMaxColumnsPerPixel = 2;
+constexpr int kCandidates = 16;
+const uint8_t kThreshold[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+
+struct Linear {
+    float r = 0, g = 0, b = 0;
+};
+
+Linear linearOf(uint32_t rgb) {
+    return {termLinear(uint8_t(rgb >> 16)), termLinear(uint8_t(rgb >> 8)), termLinear(uint8_t(rgb))};
+}
+
+uint32_t encode(const Linear& c) {
+    return uint32_t(termEncode(c.r)) << 16 | uint32_t(termEncode(c.g)) << 8 | termEncode(c.b);
+}
+
+float luma(const Linear& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The source pixels of half cell (x, y) of a w x h cell picture.
+struct Box {
+    int x0, x1, y0, y1;
+};
+
+Box boxOf(int x, int y, int w, int h) {
+    Box b;
+    b.x0 = x * int(PC_GFX_WIDTH) / w;
+    b.x1 = std::max(b.x0 + 1, (x + 1) * int(PC_GFX_WIDTH) / w);
+    b.y0 = y * int(PC_GFX_HEIGHT) / (2 * h);
+    b.y1 = std::max(b.y0 + 1, (y + 1) * int(PC_GFX_HEIGHT) / (2 * h));
+    return b;
+}
+
+// The DAC entries a box holds, commonest first, and its mean colour.
+struct Contents {
+    int kinds = 0;
+    uint8_t entry[64];
+    int count[64];
+    Linear mean;
+};
+
+void contentsOf(const Box& b, const Linear* dac, Contents* c) {
+    c->kinds = 0;
+    int n = 0;
+    Linear sum;
+    for (int sy = b.y0; sy < b.y1; sy++) {
+        const uint8_t* row = pcVgaMem + sy * PC_GFX_WIDTH;
+        for (int sx = b.x0; sx < b.x1; sx++, n++) {
+            const Linear& p = dac[row[sx]];
+            sum.r += p.r, sum.g += p.g, sum.b += p.b;
+            int k = 0;
+            while (k < c->kinds && c->entry[k] != row[sx]) k++;
+            if (k == c->kinds) {
+                if (k == 64) continue;  // boxes are far smaller than this
+                c->entry[c->kinds] = row[sx], c->count[c->kinds++] = 0;
+            }
+            c->count[k]++;
+        }
     }
-    return h;
+    c->mean = {sum.r / float(n), sum.g / float(n), sum.b / float(n)};
+    for (int k = 1; k < c->kinds; k++) {  // insertion sort, commonest first
+        for (int j = k; j > 0 && c->count[j] > c->count[j - 1]; j--) {
+            std::swap(c->count[j], c->count[j - 1]);
+            std::swap(c->entry[j], c->entry[j - 1]);
+        }
+    }
+}
+
+// The colours the cells may take: the terminal's standard ones, or the
+// entries of a box (ties go to the commonest, so that a black DAC keeps
+// each box's commonest entry).
+struct Choices {
+    int colours;
+    const Contents* box;
+    const TermLab* dacLab;
+    const Linear* dac;
+};
+
+Linear rgbOfIndex(int index, int colours) {
+    return linearOf(colours == TERM_COLOURS_16 ? termAnsi16Rgb(index) : termXterm256Rgb(index));
+}
+
+int nearest(const Choices& c, const Linear& want, Linear* got) {
+    if (!c.box) {
+        uint32_t rgb = encode(want);
+        int index = c.colours == TERM_COLOURS_16 ? termNearest16(rgb) : termNearest256(rgb);
+        *got = rgbOfIndex(index, c.colours);
+        return index;
+    }
+    TermLab lab = termLabOfLinear(want.r, want.g, want.b);
+    int best = c.box->entry[0];
+    float bestDistance = termLabDistance2(lab, c.dacLab[best]);
+    for (int k = 1; k < c.box->kinds; k++) {
+        float d = termLabDistance2(lab, c.dacLab[c.box->entry[k]]);
+        if (d < bestDistance) bestDistance = d, best = c.box->entry[k];
+    }
+    *got = c.dac[best];
+    return best;
+}
+
+// The candidate of a mixture for `colour` that threshold `t` (0-15) shows.
+int dither(const Choices& c, const Linear& colour, int t) {
+    std::array<int, kCandidates> pick;
+    std::array<float, kCandidates> light;
+    Linear error;
+    for (int k = 0; k < kCandidates; k++) {
+        Linear want{std::clamp(colour.r + error.r, 0.f, 1.f), std::clamp(colour.g + error.g, 0.f, 1.f),
+                    std::clamp(colour.b + error.b, 0.f, 1.f)};
+        Linear got;
+        pick[size_t(k)] = nearest(c, want, &got);
+        light[size_t(k)] = luma(got);
+        error.r += colour.r - got.r, error.g += colour.g - got.g, error.b += colour.b - got.b;
+    }
+    // The t-th lightest; equal lightness keeps the order found.
+    std::array<int, kCandidates> order;
+    for (int k = 0; k < kCandidates; k++) order[size_t(k)] = k;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return light[size_t(a)] < light[size_t(b)]; });
+    return pick[size_t(order[size_t(t)])];
 }
 
 }  // namespace
 
-TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermFrame& frame) : s(screen), f(&frame) {
-    size_t rows = size_t(frame.rows);
-    newHash.resize(rows);
-    oldHash.resize(rows);
-    answers.assign(rows * rows, -1);
-    for (size_t r = 0; r < rows; r++) {
-        size_t at = r * size_t(frame.cols);
-        newHash[r] = rowHash(&frame.cells[at], nullptr, frame.cols, 0);
-        oldHash[r] = rowHash(&s->shown[at], &s->known[at], frame.cols, ~newHash[r]);
-    }
+void termPictureSize(int cols, int rows, int* width, int* height) {
+    // A half-block pixel is about square, so 4:3 is width = rows * 2 * 4/3.
+    int w = std::max(1, std::min({cols, rows * 8 / 3, kMaxColumnsPerPixel * int(PC_GFX_WIDTH)}));
+    *width = w;
+    *height = std::max(1, std::min(rows, (w * 3 + 7) / 8));
 }
 
-bool TermRowMatcher::operator()(int newRow, int oldRow) {
-    int8_t& a = answers[size_t(newRow * f->rows + oldRow)];
-    if (a < 0) {
-        a = newHash[size_t(newRow)] == oldHash[size_t(oldRow)] &&
-            termFirstChange(*f, newRow, termShownRow(s, oldRow)) < 0;
+void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette, int colours) {
+    int w, h;
+    termPictureSize(cols, rows, &w, &h);
+    f->cols = w;
+    f->rows = h;
+    f->cells.resize(size_t(w * h));
+    f->cursorVisible = 0;
+    Linear dac[256];
+    TermLab dacLab[256];
+    for (int k = 0; k < 256; k++) {
+        f->palette[k] = pcDacRgb(k);
+        dac[k] = linearOf(f->palette[k]);
+        dacLab[k] = termLabOfLinear(dac[k].r, dac[k].g, dac[k].b);
     }
-    return a;
-}
-
-// Rows that the new frame has `by` rows higher (or lower) than the terminal.
-TermMove termFindScroll(const TermFrame& f, TermRowMatcher& matches) {
-    std::vector<uint8_t> inPlace(size_t(f.rows));
-    for (int r = 0; r < f.rows; r++) inPlace[size_t(r)] = matches(r, r);
-    TermMove best;
-    for (int d = 1; d < f.rows - 1; d++) {
-        for (int dir = -1; dir <= 1; dir += 2) {
-            int by = d * dir;
-            int r = 0;
-            while (r < f.rows) {
-                int from = r + by;
-                if (from < 0 || from >= f.rows || !matches(r, from)) {
-                    r++;
-                    continue;
-                }
-                int first = r, gain = 0;
-                while (r < f.rows && r + by >= 0 && r + by < f.rows && matches(r, r + by)) {
-                    gain += !inPlace[size_t(r)];
-                    r++;
-                }
-                // The region covers the moved rows and the rows they leave;
-                // rows that matched in place there are lost.
-                TermMove m;
-                m.by = by;
-                m.first = by > 0 ? first : first + by;
-                m.last = by > 0 ? r - 1 + by : r - 1;
-                int lostFrom = by > 0 ? r : m.first, lostTo = by > 0 ? m.last : first - 1;
-                for (int k = lostFrom; k <= lostTo; k++) gain -= inPlace[size_t(k)];
-                m.gain = gain;
-                if (gain > best.gain) best = m;
+    f->paletteCount = palette ? 256 : 0;
+    Contents box;
+    Choices choices{colours, palette ? &box : nullptr, dacLab, dac};
+    auto halfCell = [&](int x, int y) {
+        contentsOf(boxOf(x, y, w, h), dac, &box);
+        if (palette && box.kinds == 1) return TERM_INDEXED | box.entry[0];
+        if (!palette && colours == TERM_COLOURS_RGB) return encode(box.mean);
+        return TERM_INDEXED | uint32_t(dither(choices, box.mean, kThreshold[(y & 3) * 4 + (x & 3)]));
+    };
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            uint32_t top = halfCell(x, 2 * y), bottom = halfCell(x, 2 * y + 1);
+            TermCell& c = f->cells[size_t(y * w + x)];
+            if (top == bottom || !utf8) {
+                // A blank needs no foreground; without half blocks the
+                // upper pixel stands for the cell.
+                c = {U' ', top, top, 0};
+            } else {
+                c = {kUpperHalf, top, bottom, 0};
             }
         }
     }
-    return best;
-}
-
-void termSetRegion(const TermScreen* s, TermPen* pen, int top, int bottom, std::string& out) {
-    if (pen->marginTop == top && pen->marginBottom == bottom) return;
-    out += esc::region(top, bottom, s->rows);
-    pen->marginTop = top;
-    pen->marginBottom = bottom;
-    pen->curCol = pen->curRow = 0;
-}
-
-void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermMove& m, std::string& out) {
-    int top = m.first, bottom = m.last, n = std::abs(m.by);
-    if (m.how == MOVE_ERASE || m.how == MOVE_ERASE_ALL) {
-        termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, m.bg, 0}, out);
-        if (m.how == MOVE_ERASE) {
-            termMoveTo(s, pen, 0, top, out);
-            out += esc::kEraseBelow;
-        } else {
-            out += esc::kEraseScreen;
-            if (pen->curCol == s->cols) pen->curCol = pen->curRow = -1;  // whether it still waits to wrap is unclear
-        }
-        return;
-    }
-    // Lines that come in take the current background.
-    if (m.paint) termSetColours(s->caps, pen, f.cells[size_t(termFirstNewRow(m) * f.cols)], out);
-    if (m.how == MOVE_LINES) {
-        termMoveTo(s, pen, 0, top, out);  // some terminals also put the cursor on the first column
-        out += m.by > 0 ? esc::deleteLines(n) : esc::insertLines(n);
-    } else if (m.how == MOVE_COMMANDS) {
-        termSetRegion(s, pen, top, bottom, out);
-        out += m.by > 0 ? esc::scrollUp(n) : esc::scrollDown(n);
-        if (pen->curCol == s->cols) pen->curCol = pen->curRow = -1;  // whether it still waits to wrap is unclear
-    } else {
-        termSetRegion(s, pen, top, bottom, out);
-        // To the margin in the cursor's column or in the first, whichever is shorter.
-        int row = m.by > 0 ? bottom : top;
-        int col = pen->curCol >= 0 && pen->curCol < s->cols ? pen->curCol : 0;
-        if (termMoveBytes(s, pen, 0, row, false).size() <= termMoveBytes(s, pen, col, row, false).size()) col = 0;
-        termMoveTo(s, pen, col, row, out);
-        for (int k = 0; k < n; k++) out += m.by > 0 ? esc::kLineFeed : esc::kReverseIndex;
-    }
-}
-
-void TermBlankLine::take(const TermScreen* s, const TermPen& pen, int cols) {
-    cells.assign(size_t(cols), TermCell{U' ', pen.sgrFg, s->caps.bce ? pen.sgrBg : TERM_DEFAULT, 0});
-    known.assign(size_t(cols), uint8_t(pen.sgrKnown));
-}
-
-TermRowView termRowAfterMove(const TermScreen* s, const TermMove& m, int row, const TermBlankLine& blank) {
-    if (!termInBlock(m, row)) return termShownRow(s, row);
-    return termInBlock(m, row + m.by) ? termShownRow(s, row + m.by) : blank.view();
-}
-
-// Over the rows found, widened on the side where the blank lines come in to
-// the terminal's edge (moving rows that are rewritten anyway costs nothing,
-// and a region that reaches the screen's edge is shorter to ask for), or
-// widened to the region the terminal has set; by each means the terminal
-// has; in the colours set or in those of the lines that come in.
-std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, const TermMove& found) {
-    std::vector<TermMove> choices(1);  // no move
-    if (found.gain < 1) return choices;
-    const TermPen& pen = s->pen;
-    std::pair<int, int> regions[] = {{found.first, found.last},
-                                     {found.by > 0 ? found.first : 0, found.by > 0 ? f.rows - 1 : found.last},
-                                     {pen.marginTop, pen.marginBottom}};
-    for (auto [top, bottom] : regions) {
-        if (top < 0 || top > found.first || bottom < found.last || bottom >= f.rows) continue;
-        for (int how : {MOVE_FEEDS, MOVE_COMMANDS, MOVE_LINES}) {
-            if (how == MOVE_COMMANDS && !s->caps.scrollCommands) continue;
-            bool linesReach = pen.marginTop >= 0 && bottom == pen.marginBottom && top >= pen.marginTop;
-            if (how == MOVE_LINES && (!s->caps.insertLines || !linesReach)) continue;
-            for (int paint = 0; paint <= s->caps.bce; paint++) {
-                TermMove m = found;
-                m.first = top, m.last = bottom, m.how = how, m.paint = paint;
-                bool seen = false;
-                for (const TermMove& c : choices) {
-                    seen = seen || (c.first == top && c.last == bottom && c.how == how && c.paint == paint);
-                }
-                if (!seen) choices.push_back(m);
-            }
-        }
-    }
-    return choices;
-}
-
-// Where erasing paints: from row `from` to the end of the screen, in the
-// commonest blank colour of those rows, for each row that changes
-// (starting on a row that stays would only wipe it), and the whole screen.
-std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermFrame& f, TermRowMatcher& matches) {
-    std::vector<TermMove> choices;
-    if (!s->caps.bce) return choices;
-    std::vector<std::pair<uint32_t, int>> blanks;  // colour, count in the rows from `from` down
-    for (int from = f.rows - 1; from >= 0; from--) {
-        const TermCell* row = &f.cells[size_t(from * f.cols)];
-        for (int c = 0; c < f.cols; c++) {
-            if (!termIsBlank(row[c])) continue;
-            auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == row[c].bg; });
-            if (it == blanks.end()) blanks.push_back({row[c].bg, 1});
-            else it->second++;
-        }
-        if (blanks.empty() || (from && matches(from, from))) continue;
-        TermMove m;
-        m.first = from;
-        m.last = f.rows - 1;
-        m.by = f.rows - from;
-        m.bg = std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
-                   return a.second < b.second;
-               })->first;
-        m.how = MOVE_ERASE;
-        choices.push_back(m);
-        if (!from) {
-            m.how = MOVE_ERASE_ALL;
-            choices.push_back(m);
-        }
-    }
-    return choices;
 }

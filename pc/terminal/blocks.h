@@ -1,69 +1,21 @@
-// The screen writer's block moves: finding rows of the new frame that the
-// terminal shows elsewhere, the ways to move them there (the terminal's own
-// scrolling), and erasing many rows at once, which counts as a move too.
+// The mode 13h screen in half blocks: two picture pixels a cell, one above
+// the other.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "pc/terminal/rows.h"
 #include "pc/terminal/screen.h"
 
-// How a block of rows is moved: by SU/SD, by line feeds at the bottom
-// margin or reverse indexes at the top one, or by deleting or inserting
-// lines at the block's top (which needs no region of its own when the block
-// ends on the bottom margin). Erasing from the region's top to the end of
-// the screen (or the whole screen) in one colour is a move too: the region
-// moves out by its whole height and blank lines come in.
-enum { MOVE_COMMANDS, MOVE_FEEDS, MOVE_LINES, MOVE_ERASE, MOVE_ERASE_ALL };
+// The size in cells of the 320x200 picture at 4:3 in a terminal of
+// cols x rows: as large as fits, but no more than 2 columns (about 2.4
+// cells) a picture pixel, since larger shows no more and costs bytes.
+void termPictureSize(int cols, int rows, int* width, int* height);
 
-struct TermMove {
-    int first = 0, last = 0;  // region, terminal rows
-    int by = 0;               // > 0: content moves up; 0: no move
-    int gain = 0;             // rows it saves rewriting
-    int how = MOVE_FEEDS;
-    int paint = 0;    // first take the colours of the lines that come in
-    uint32_t bg = 0;  // the colour an erase paints
-};
-
-// Whether a row of the new frame looks as a row the terminal shows: by the
-// rows' hashes first, cell by cell only when those are equal; each answer
-// kept for the rest of the update.
-struct TermRowMatcher {
-    const TermScreen* s;
-    const TermFrame* f;
-    std::vector<uint64_t> newHash, oldHash;
-    std::vector<int8_t> answers;  // -1: not asked yet
-
-    TermRowMatcher(const TermScreen* screen, const TermFrame& frame);
-    bool operator()(int newRow, int oldRow);
-};
-
-inline bool termInBlock(const TermMove& m, int row) { return m.by && row >= m.first && row <= m.last; }
-// The first row that a block move leaves blank.
-inline int termFirstNewRow(const TermMove& m) { return m.by > 0 ? m.last + 1 - m.by : m.first; }
-
-// The block move of rows that saves the most rewritten rows.
-TermMove termFindScroll(const TermFrame& f, TermRowMatcher& matches);
-
-// The ways to make the move found, and the erases, each a plan's start.
-std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, const TermMove& found);
-std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermFrame& f, TermRowMatcher& matches);
-
-void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermMove& m, std::string& out);
-
-// The blank lines a block move brings in: erasing paints the current
-// background where the terminal does that, else the default one.
-struct TermBlankLine {
-    std::vector<TermCell> cells;
-    std::vector<uint8_t> known;
-    void take(const TermScreen* s, const TermPen& pen, int cols);
-    TermRowView view() const { return {cells.data(), known.data()}; }
-};
-
-// What the terminal shows on row `row` once the block has moved.
-TermRowView termRowAfterMove(const TermScreen* s, const TermMove& m, int row, const TermBlankLine& blank);
-
-// Sets the scrolling region (which homes the cursor) unless it is set.
-void termSetRegion(const TermScreen* s, TermPen* pen, int top, int bottom, std::string& out);
+// The picture scaled to its size in a terminal of cols x rows. Each half
+// cell stands for the mean colour of its pixels, in light. With `palette`
+// the terminal's 256 palette entries are the DAC and cells take DAC entries
+// of their own pixels, so that a fade is palette changes only; else, in
+// 24-bit colour, the mean itself, and in 256 or 16 `colours` an ordered
+// dither of the terminal's standard colours. Where one entry or colour
+// cannot show a half cell, a fixed pattern of several does, so that thin
+// lines and dark gradients survive; the pattern is fixed in place, so a
+// fade changes only the half cells whose mixture moves.
+void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette, int colours);

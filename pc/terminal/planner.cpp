@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/terminal/blocks.h"
-#include "pc/terminal/colours.h"
 #include "pc/terminal/cursor.h"
 #include "pc/terminal/escapes.h"
+#include "pc/terminal/moves.h"
 #include "pc/terminal/rows.h"
+#include "pc/terminal/sgr.h"
 
 namespace {
 

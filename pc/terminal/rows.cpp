@@ -1,8 +1,9 @@
 #include "pc/terminal/rows.h"
 
-#include "pc/terminal/colours.h"
+#include "pc/cp437.h"
 #include "pc/terminal/cursor.h"
 #include "pc/terminal/escapes.h"
+#include "pc/terminal/sgr.h"
 
 namespace {
 
@@ -14,21 +15,8 @@ constexpr int kRewriteGapAtMost = 3;
 constexpr int kEraseBlanksFrom = 5;
 
 void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, pcUtf8Encode(u, bytes));
 }
 
 void putCell(const TermScreen* s, TermPen* pen, int col, int row, const TermCell& c, std::string& out) {

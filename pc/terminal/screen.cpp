@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "pc/terminal/blocks.h"
-#include "pc/terminal/colours.h"
 #include "pc/terminal/escapes.h"
+#include "pc/terminal/moves.h"
 #include "pc/terminal/planner.h"
+#include "pc/terminal/sgr.h"
 
 namespace {
 

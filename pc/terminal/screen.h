@@ -3,10 +3,10 @@
 // what it shows already, moving blocks of rows with the terminal's own
 // scrolling and recolouring through its palette (OSC 4).
 //
-// Its parts, by job: escapes (every control sequence), colours (SGR and
-// colour matching), cursor (motion), rows (writing cells), blocks (block
-// moves and erases), planner (the order and means of an update), and here
-// the shadow of what the terminal shows.
+// Its parts, by job: escapes (every control sequence), sgr (colours and
+// attributes; colour matching is colour's), cursor (motion), rows (writing
+// cells), moves (block moves and erases), planner (the order and means of
+// an update), and here the shadow of what the terminal shows.
 #pragma once
 
 #include <cstdint>

@@ -1,49 +1,13 @@
-#include "pc/terminal/colours.h"
+#include "pc/terminal/sgr.h"
 
-#include <algorithm>
-#include <cstdlib>
-
+#include "pc/terminal/colour.h"
 #include "pc/terminal/escapes.h"
 
 namespace {
 
 int channel(uint32_t rgb, int shift) { return int(rgb >> shift & 0xFF); }
 
-int distance(uint32_t a, uint32_t b) {
-    int dr = channel(a, 16) - channel(b, 16), dg = channel(a, 8) - channel(b, 8), db = channel(a, 0) - channel(b, 0);
-    return dr * dr * 3 + dg * dg * 4 + db * db * 2;  // green counts most, blue least
-}
-
 }  // namespace
-
-int termNearest256(uint32_t rgb) {
-    static const int levels[6] = {0, 95, 135, 175, 215, 255};
-    auto level = [](int v) {
-        int best = 0;
-        for (int k = 1; k < 6; k++) {
-            if (std::abs(levels[k] - v) < std::abs(levels[best] - v)) best = k;
-        }
-        return best;
-    };
-    int r = level(channel(rgb, 16)), g = level(channel(rgb, 8)), b = level(channel(rgb, 0));
-    int cube = 16 + 36 * r + 6 * g + b;
-    uint32_t cubeRgb = uint32_t(levels[r] << 16 | levels[g] << 8 | levels[b]);
-    int grey = (channel(rgb, 16) + channel(rgb, 8) + channel(rgb, 0)) / 3;
-    int step = std::clamp((grey - 3) / 10, 0, 23);
-    uint32_t greyRgb = uint32_t(8 + 10 * step) * 0x010101u;
-    return distance(rgb, greyRgb) < distance(rgb, cubeRgb) ? 232 + step : cube;
-}
-
-int termNearest16(uint32_t rgb) {
-    static const uint32_t ansi[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                      0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                      0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-    int best = 0;
-    for (int k = 1; k < 16; k++) {
-        if (distance(rgb, ansi[k]) < distance(rgb, ansi[best])) best = k;
-    }
-    return best;
-}
 
 void termColourParam(int colours, uint32_t c, bool fg, std::string& out) {
     if (!out.empty()) out += ';';

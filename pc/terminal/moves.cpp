@@ -1,0 +1,199 @@
+#include "pc/terminal/moves.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "pc/terminal/cursor.h"
+#include "pc/terminal/escapes.h"
+#include "pc/terminal/sgr.h"
+
+namespace {
+
+// A row's look as one number, equal for rows that look the same; a row
+// with a cell we do not know gets a number of its own.
+uint64_t rowHash(const TermCell* cells, const uint8_t* known, int cols, uint64_t unknown) {
+    uint64_t h = 1469598103934665603u;  // FNV-1a
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211u; };
+    for (int c = 0; c < cols; c++) {
+        if (known && !known[c]) return unknown;
+        mix(cells[c].ch);
+        mix(cells[c].bg);
+        if (!termIsBlank(cells[c])) mix(uint64_t(cells[c].fg) << 1 | cells[c].blink);
+    }
+    return h;
+}
+
+}  // namespace
+
+TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermFrame& frame) : s(screen), f(&frame) {
+    size_t rows = size_t(frame.rows);
+    newHash.resize(rows);
+    oldHash.resize(rows);
+    answers.assign(rows * rows, -1);
+    for (size_t r = 0; r < rows; r++) {
+        size_t at = r * size_t(frame.cols);
+        newHash[r] = rowHash(&frame.cells[at], nullptr, frame.cols, 0);
+        oldHash[r] = rowHash(&s->shown[at], &s->known[at], frame.cols, ~newHash[r]);
+    }
+}
+
+bool TermRowMatcher::operator()(int newRow, int oldRow) {
+    int8_t& a = answers[size_t(newRow * f->rows + oldRow)];
+    if (a < 0) {
+        a = newHash[size_t(newRow)] == oldHash[size_t(oldRow)] &&
+            termFirstChange(*f, newRow, termShownRow(s, oldRow)) < 0;
+    }
+    return a;
+}
+
+// Rows that the new frame has `by` rows higher (or lower) than the terminal.
+TermMove termFindScroll(const TermFrame& f, TermRowMatcher& matches) {
+    std::vector<uint8_t> inPlace(size_t(f.rows));
+    for (int r = 0; r < f.rows; r++) inPlace[size_t(r)] = matches(r, r);
+    TermMove best;
+    for (int d = 1; d < f.rows - 1; d++) {
+        for (int dir = -1; dir <= 1; dir += 2) {
+            int by = d * dir;
+            int r = 0;
+            while (r < f.rows) {
+                int from = r + by;
+                if (from < 0 || from >= f.rows || !matches(r, from)) {
+                    r++;
+                    continue;
+                }
+                int first = r, gain = 0;
+                while (r < f.rows && r + by >= 0 && r + by < f.rows && matches(r, r + by)) {
+                    gain += !inPlace[size_t(r)];
+                    r++;
+                }
+                // The region covers the moved rows and the rows they leave;
+                // rows that matched in place there are lost.
+                TermMove m;
+                m.by = by;
+                m.first = by > 0 ? first : first + by;
+                m.last = by > 0 ? r - 1 + by : r - 1;
+                int lostFrom = by > 0 ? r : m.first, lostTo = by > 0 ? m.last : first - 1;
+                for (int k = lostFrom; k <= lostTo; k++) gain -= inPlace[size_t(k)];
+                m.gain = gain;
+                if (gain > best.gain) best = m;
+            }
+        }
+    }
+    return best;
+}
+
+void termSetRegion(const TermScreen* s, TermPen* pen, int top, int bottom, std::string& out) {
+    if (pen->marginTop == top && pen->marginBottom == bottom) return;
+    out += esc::region(top, bottom, s->rows);
+    pen->marginTop = top;
+    pen->marginBottom = bottom;
+    pen->curCol = pen->curRow = 0;
+}
+
+void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermMove& m, std::string& out) {
+    int top = m.first, bottom = m.last, n = std::abs(m.by);
+    if (m.how == MOVE_ERASE || m.how == MOVE_ERASE_ALL) {
+        termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, m.bg, 0}, out);
+        if (m.how == MOVE_ERASE) {
+            termMoveTo(s, pen, 0, top, out);
+            out += esc::kEraseBelow;
+        } else {
+            out += esc::kEraseScreen;
+            if (pen->curCol == s->cols) pen->curCol = pen->curRow = -1;  // whether it still waits to wrap is unclear
+        }
+        return;
+    }
+    // Lines that come in take the current background.
+    if (m.paint) termSetColours(s->caps, pen, f.cells[size_t(termFirstNewRow(m) * f.cols)], out);
+    if (m.how == MOVE_LINES) {
+        termMoveTo(s, pen, 0, top, out);  // some terminals also put the cursor on the first column
+        out += m.by > 0 ? esc::deleteLines(n) : esc::insertLines(n);
+    } else if (m.how == MOVE_COMMANDS) {
+        termSetRegion(s, pen, top, bottom, out);
+        out += m.by > 0 ? esc::scrollUp(n) : esc::scrollDown(n);
+        if (pen->curCol == s->cols) pen->curCol = pen->curRow = -1;  // whether it still waits to wrap is unclear
+    } else {
+        termSetRegion(s, pen, top, bottom, out);
+        // To the margin in the cursor's column or in the first, whichever is shorter.
+        int row = m.by > 0 ? bottom : top;
+        int col = pen->curCol >= 0 && pen->curCol < s->cols ? pen->curCol : 0;
+        if (termMoveBytes(s, pen, 0, row, false).size() <= termMoveBytes(s, pen, col, row, false).size()) col = 0;
+        termMoveTo(s, pen, col, row, out);
+        for (int k = 0; k < n; k++) out += m.by > 0 ? esc::kLineFeed : esc::kReverseIndex;
+    }
+}
+
+void TermBlankLine::take(const TermScreen* s, const TermPen& pen, int cols) {
+    cells.assign(size_t(cols), TermCell{U' ', pen.sgrFg, s->caps.bce ? pen.sgrBg : TERM_DEFAULT, 0});
+    known.assign(size_t(cols), uint8_t(pen.sgrKnown));
+}
+
+TermRowView termRowAfterMove(const TermScreen* s, const TermMove& m, int row, const TermBlankLine& blank) {
+    if (!termInBlock(m, row)) return termShownRow(s, row);
+    return termInBlock(m, row + m.by) ? termShownRow(s, row + m.by) : blank.view();
+}
+
+// Over the rows found, widened on the side where the blank lines come in to
+// the terminal's edge (moving rows that are rewritten anyway costs nothing,
+// and a region that reaches the screen's edge is shorter to ask for), or
+// widened to the region the terminal has set; by each means the terminal
+// has; in the colours set or in those of the lines that come in.
+std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, const TermMove& found) {
+    std::vector<TermMove> choices(1);  // no move
+    if (found.gain < 1) return choices;
+    const TermPen& pen = s->pen;
+    std::pair<int, int> regions[] = {{found.first, found.last},
+                                     {found.by > 0 ? found.first : 0, found.by > 0 ? f.rows - 1 : found.last},
+                                     {pen.marginTop, pen.marginBottom}};
+    for (auto [top, bottom] : regions) {
+        if (top < 0 || top > found.first || bottom < found.last || bottom >= f.rows) continue;
+        for (int how : {MOVE_FEEDS, MOVE_COMMANDS, MOVE_LINES}) {
+            if (how == MOVE_COMMANDS && !s->caps.scrollCommands) continue;
+            bool linesReach = pen.marginTop >= 0 && bottom == pen.marginBottom && top >= pen.marginTop;
+            if (how == MOVE_LINES && (!s->caps.insertLines || !linesReach)) continue;
+            for (int paint = 0; paint <= s->caps.bce; paint++) {
+                TermMove m = found;
+                m.first = top, m.last = bottom, m.how = how, m.paint = paint;
+                bool seen = false;
+                for (const TermMove& c : choices) {
+                    seen = seen || (c.first == top && c.last == bottom && c.how == how && c.paint == paint);
+                }
+                if (!seen) choices.push_back(m);
+            }
+        }
+    }
+    return choices;
+}
+
+// Where erasing paints: from row `from` to the end of the screen, in the
+// commonest blank colour of those rows, for each row that changes
+// (starting on a row that stays would only wipe it), and the whole screen.
+std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermFrame& f, TermRowMatcher& matches) {
+    std::vector<TermMove> choices;
+    if (!s->caps.bce) return choices;
+    std::vector<std::pair<uint32_t, int>> blanks;  // colour, count in the rows from `from` down
+    for (int from = f.rows - 1; from >= 0; from--) {
+        const TermCell* row = &f.cells[size_t(from * f.cols)];
+        for (int c = 0; c < f.cols; c++) {
+            if (!termIsBlank(row[c])) continue;
+            auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == row[c].bg; });
+            if (it == blanks.end()) blanks.push_back({row[c].bg, 1});
+            else it->second++;
+        }
+        if (blanks.empty() || (from && matches(from, from))) continue;
+        TermMove m;
+        m.first = from;
+        m.last = f.rows - 1;
+        m.by = f.rows - from;
+        m.bg = std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
+                   return a.second < b.second;
+               })->first;
+        m.how = MOVE_ERASE;
+        choices.push_back(m);
+        if (!from) {
+            m.how = MOVE_ERASE_ALL;
+            choices.push_back(m);
+        }
+    }
+    return choices;
+}

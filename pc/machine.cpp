@@ -38,6 +38,8 @@ int queueHead, queueCount;
 PcScanTap scanTap;
 int breakIgnored, breakPending;
 
+PcFileFetch fileFetch;
+
 size_t heapCapacity, heapUsed;
 int exiting;
 
@@ -299,7 +301,8 @@ PcFile* pcOpen(const char* name, int text) {
     pcDosName(name, dosName);
     std::string found;
     int fd = -1;
-    if (dosName[0] && !std::strchr(dosName, '/') && findEntry(dosName, found)) {
+    if (dosName[0] && !std::strchr(dosName, '/') && findEntry(dosName, found) &&
+        (!fileFetch || fileFetch(found.c_str()))) {
         // Non-blocking, so that a FIFO or a device never stalls the program;
         // anything but a regular file is refused.
         fd = open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -326,6 +329,8 @@ PcFile* pcOpen(const char* name, int text) {
     event(line.c_str());
     return f;
 }
+
+void pcSetFileFetch(PcFileFetch fetch) { fileFetch = fetch; }
 
 void pcClose(PcFile* f) {
     if (!f) return;
@@ -426,6 +431,7 @@ void pcReset() {
     breakIgnored = breakPending = 0;
     pcBiosKbdFlags = 0;
     heapCapacity = 0;
+    fileFetch = nullptr;
     exiting = 0;
     pcSetMode(PC_MODE_TEXT);
 }

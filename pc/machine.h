@@ -169,6 +169,11 @@ struct PcHost {
 };
 
 void pcSetHost(const PcHost* host);
+// For a front end whose files are not at hand until asked for (the web page
+// fetches each on first open): called with the name found in the current
+// directory before it is opened; returning 0 makes the open fail.
+using PcFileFetch = int (*)(const char* hostName);
+void pcSetFileFetch(PcFileFetch fetch);
 // For front ends: the clock ticks, a key is queued.
 void pcAdvanceFrame();
 int pcKeysQueued();

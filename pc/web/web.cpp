@@ -1,0 +1,240 @@
+// The web front end: the program runs on the page's own thread, and every
+// wait of the machine lands in idle(), which gives the browser back control
+// (the build's asyncify turns the wait into a return to the event loop and a
+// resumption later). Between frames the page does nothing at all: it sleeps
+// to the next tick of the 70.086 Hz retrace clock, taken from
+// performance.now(), or until a key, and at a tick it presents the display
+// only if it changed.
+#include "pc/web/web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "pc/machine.h"
+#include "pc/render.h"
+#include "pc/web/keyboard.h"
+#include "pc/window/scale.h"
+
+// The page's side, in page.js.
+extern "C" {
+void webWait(int ms);
+void webWake();
+void webFilesCreate();
+int webFetch(const char* name);
+int webFitCanvas();
+int webCanvasWidth();
+int webCanvasHeight();
+void webPresent(const void* rgba, int width, int height, int top, int bottom);
+void webToggleFullscreen();
+void webAudioAllow();
+void webBeep(double hz, double seconds, double ramp, double volume);
+void webState(const char* state, int status);
+}
+
+namespace {
+
+// ---- the retrace clock, in milliseconds of performance.now()
+
+double clockStart;
+uint64_t ticksCounted;
+
+uint64_t ticksBy(double t) { return uint64_t((t - clockStart) * PC_FRAME_HZ / 1000.0); }
+double tickTime(uint64_t tick) { return clockStart + double(tick) * 1000.0 / PC_FRAME_HZ; }
+
+// ---- frames
+
+std::vector<uint32_t> frame(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
+std::vector<uint32_t> shown(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
+int shownW, shownH;
+std::vector<uint32_t> canvas;  // the canvas's pixels, RGBA bytes
+bool mustPresent = true;       // the canvas needs drawing whatever the display
+
+// Everything the renderer reads, so that an unchanged display is known
+// without rendering it.
+std::vector<uint8_t> displayInputs, shownInputs;
+
+void collectDisplayInputs(std::vector<uint8_t>& out) {
+    const int fields[] = {pcMode(), pcBlinkVisible(), pcCursorVisible(), pcCursorShape(), pcCursorCol(),
+                          pcCursorRow()};
+    const auto* f = reinterpret_cast<const uint8_t*>(fields);
+    out.assign(f, f + sizeof fields);
+    out.insert(out.end(), pcDac, pcDac + sizeof pcDac);
+    if (pcMode() == PC_MODE_VGA) out.insert(out.end(), pcVgaMem, pcVgaMem + PC_GFX_WIDTH * PC_GFX_HEIGHT);
+    else out.insert(out.end(), pcTextMem, pcTextMem + PC_TEXT_PAGE);
+}
+
+// 0x00RRGGBB as the canvas's bytes R, G, B, A.
+inline uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
+
+// Renders the display when it changed, scales the rows that changed to the
+// canvas's size as the window scales them, and puts only those on it.
+void presentFrame() {
+    collectDisplayInputs(displayInputs);
+    if (!mustPresent && displayInputs == shownInputs) return;
+    displayInputs.swap(shownInputs);
+    int w, h;
+    pcRender(frame.data(), &w, &h);
+    const int cw = webCanvasWidth(), ch = webCanvasHeight();
+    const bool all = mustPresent || w != shownW || h != shownH || canvas.size() != size_t(cw) * ch;
+    int top = 0, bottom = h;
+    if (!all) {
+        auto same = [&](int y) { return !std::memcmp(&frame[size_t(y) * w], &shown[size_t(y) * w], size_t(w) * 4); };
+        while (top < h && same(top)) top++;
+        while (bottom > top && same(bottom - 1)) bottom--;
+    }
+    frame.swap(shown);
+    shownW = w;
+    shownH = h;
+    mustPresent = false;
+    if (top == bottom) return;
+    canvas.resize(size_t(cw) * ch);
+    const WindowRows rows = windowScale(shown.data(), w, h, canvas.data(), cw, ch, cw, top, bottom);
+    for (size_t k = size_t(rows.top) * cw; k < size_t(rows.bottom) * cw; k++) canvas[k] = canvasPixel(canvas[k]);
+    if (rows.bottom > rows.top) webPresent(canvas.data(), cw, ch, rows.top, rows.bottom);
+}
+
+// Gives the machine the ticks that have passed; returns whether there were any.
+bool catchUp() {
+    const uint64_t due = ticksBy(emscripten_get_now());
+    if (due <= ticksCounted) return false;
+    while (ticksCounted < due) {
+        pcAdvanceFrame();
+        ticksCounted++;
+    }
+    presentFrame();
+    return true;
+}
+
+// ---- what the page shows of the program's state, told only when it changes
+
+const char* stateShown = "";
+void showState(const char* state) {
+    if (std::strcmp(state, stateShown)) webState(state, 0);
+    stateShown = state;
+}
+
+// ---- events
+
+bool breakSeen;  // Ctrl+Break since the last idle
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down) webAudioAllow();  // a gesture: from now on the bell may sound
+    // Alt+Enter toggles full screen, as in the window; F11 stays the browser's.
+    if (down && e->altKey && !std::strcmp(e->key, "Enter")) {
+        if (!e->repeat) webToggleFullscreen();
+        return EM_TRUE;
+    }
+    if (!std::strcmp(e->code, "F11") || e->metaKey) return EM_FALSE;
+    const WebKeyEvent k{e->code, e->key, down, bool(e->shiftKey), bool(e->ctrlKey), bool(e->altKey)};
+    const int r = webKeyEvent(k);
+    if (r < 0) return EM_FALSE;
+    if (r) breakSeen = true;
+    webWake();
+    return EM_TRUE;
+}
+
+EM_BOOL onPointer(int, const EmscriptenMouseEvent*, void*) {
+    webAudioAllow();
+    return EM_FALSE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    webFitCanvas();
+    mustPresent = true;
+    webWake();
+    return EM_FALSE;
+}
+
+bool programHasInput() { return pcKeysQueued() > 0 || breakSeen; }
+
+// ---- the host
+
+// The tick at which the display next changes by itself, the clock's blink
+// and cursor phases, or kNever when nothing on it blinks.
+constexpr uint64_t kNever = UINT64_MAX;
+uint64_t nextClockChange() {
+    if (pcMode() != PC_MODE_TEXT) return kNever;
+    const uint32_t f = pcFrame();
+    uint32_t next = UINT32_MAX;
+    if (pcCursorShape() != PC_CURSOR_HIDDEN) next = (f / 8 + 1) * 8;
+    for (int k = 1; k < PC_TEXT_PAGE; k += 2) {
+        if (pcTextMem[k] & 0x80) {
+            next = std::min(next, (f / 16 + 1) * 16);
+            break;
+        }
+    }
+    return next == UINT32_MAX ? kNever : ticksCounted + (next - f);
+}
+
+void idle(int reason) {
+    const bool forKey = reason == PC_IDLE_KEY;
+    if (forKey && (programHasInput() || catchUp())) {
+        breakSeen = false;
+        showState("running");
+        return;
+    }
+    if (forKey) {
+        // The program has drawn what a key asked for and waits for the next
+        // one: show it now rather than at the next tick.
+        presentFrame();
+        showState("waiting");
+    } else {
+        showState("running");
+    }
+    // A frame wait sleeps to the next tick. A key wait sleeps until a key, or
+    // until the display changes by itself: with nothing blinking, the page
+    // does no work at all until the next key.
+    const uint64_t wake = forKey ? nextClockChange() : ticksBy(emscripten_get_now()) + 1;
+    for (;;) {
+        const double t = emscripten_get_now();
+        if (wake != kNever && t >= tickTime(wake)) break;
+        webWait(wake == kNever ? -1 : int(std::ceil(tickTime(wake) - t)));
+        if (mustPresent) presentFrame();
+        if (forKey && programHasInput()) {
+            breakSeen = false;
+            catchUp();
+            showState("running");
+            return;
+        }
+    }
+    catchUp();
+}
+
+// The PC BIOS sounds its bell with timer count 1331: 1193182 / 1331 Hz.
+void bell() { webBeep(1193182.0 / 1331.0, 0.15, 0.005, 0.2); }
+
+void shutdown(int status) {
+    presentFrame();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    webState("ended", status);
+}
+
+// Files are fetched on first open; the page's own folder holds them.
+int fetchFile(const char* hostName) { return webFetch(hostName); }
+
+const PcHost kHost = {idle, bell, nullptr, shutdown};
+
+}  // namespace
+
+void pcWebStart() {
+    webFilesCreate();
+    chdir("/dos");
+    pcSetFileFetch(fetchFile);
+    webFitCanvas();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, onPointer);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    clockStart = emscripten_get_now();
+    ticksCounted = 0;
+    pcSetHost(&kHost);
+}

@@ -1,6 +1,8 @@
 // The emulated PC's state and its BIOS and DOS services.
 #include "pc/machine.h"
 
+#include "pc/keyboard.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,27 +106,11 @@ void enqueue(uint16_t word) {
 
 int offerToTap(uint8_t code) { return scanTap ? scanTap(code) : 0; }
 
-// Characters of the unshifted US layout by set-1 make code, 02h to 39h.
-const char kScanChars[] =
-    "\0\0" "1234567890-=\b\t" "qwertyuiop[]\r\0" "asdfghjkl;'`\0\\" "zxcvbnm,./\0*\0 ";
-
+// A make code as the BIOS translates it without Shift: the key's plain word.
 uint16_t translateMake(uint8_t code) {
-    if (code == 0x01) return 0x011B;  // Escape
-    if (code < sizeof kScanChars - 1 && kScanChars[code]) {
-        return uint16_t(code << 8 | uint8_t(kScanChars[code]));
-    }
-    // Function keys, keypad and cursor keys reach programs as extended keys.
-    if ((code >= 0x3B && code <= 0x44) || (code >= 0x47 && code <= 0x53 && code != 0x4A && code != 0x4E) ||
-        code == 0x57 || code == 0x58) {
-        return uint16_t(code << 8);
-    }
-    return 0;
+    const PcKey* key = pcKeyForMake(code);
+    return key ? key->normal : 0;
 }
-
-// The shifted characters of the digit and punctuation keys, and their
-// unshifted partners.
-const char kShifted[] = "!@#$%^&*()_+{}|:\"~<>?";
-const char kUnshifted[] = "1234567890-=[]\\;'`,./";
 
 bool breakRequested() {
     return breakPending || (queueCount && queue[queueHead] == PC_KEY_CTRL_C);
@@ -262,12 +248,8 @@ void pcRawScan(uint8_t code) {
 }
 
 uint8_t pcScanForChar(char ch) {
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-    if (const char* p = ch ? std::strchr(kShifted, ch) : nullptr) ch = kUnshifted[p - kShifted];
-    for (size_t code = 0; code < sizeof kScanChars - 1; code++) {
-        if (kScanChars[code] == ch && ch) return uint8_t(code);
-    }
-    return 0;
+    const PcKey* key = ch ? pcKeyForChar(ch) : nullptr;
+    return key ? key->code : 0;
 }
 
 void pcCtrlBreak() {

@@ -82,16 +82,18 @@ const char* const DossierFiles[13] = {
     "coast.pt1",  "coast.pt2",  "mandel.pt1", "mandel.pt2", "mandel.pt3", nullptr,
 };
 
+// In date order of what they show: 1872, 1879 (Cayley's question), 1891,
+// 1904, 1915, 1918 (Julia's memoir), 1938, 1980, 1988.
 const char* const ImagesLabels[11] = {
     " ",
-    "I)     The Mandelbrot Set",
-    "II)    A Julia Set",
-    "III)   The Koch Snowflake",
-    "IV)    Sierpinski's Triangle",
-    "V)     Hilbert's Space-Filling Curve",
-    "VI)    L\x82vy's C Curve",
-    "VII)   Newton's Method for z^3 = 1",
-    "VIII)  The Dragon Curve",
+    "I)     Weierstrass's Function",
+    "II)    Newton's Method for z^3 = 1",
+    "III)   Hilbert's Space-Filling Curve",
+    "IV)    The Koch Snowflake",
+    "V)     Sierpinski's Triangle",
+    "VI)    Douady's Rabbit, a Julia Set",
+    "VII)   L\x82vy's C Curve",
+    "VIII)  The Mandelbrot Set",
     "IX)    Barnsley's Fern",
     "X)     Back",
 };

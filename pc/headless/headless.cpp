@@ -9,29 +9,33 @@
 #include <memory>
 
 #include "pc/cp437.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/render.h"
 
 namespace {
 
+// The harness's key names: a PC key, pressed with these modifiers.
 struct NamedKey {
     const char* name;
-    unsigned scan;
-    int extended;
-    unsigned word;
+    PcKeyId key;
+    int mods;
+};
+const NamedKey kNamedKeys[] = {
+    {"Enter", PCK_ENTER, 0},       {"Esc", PCK_ESCAPE, 0},          {"Space", PCK_SPACE, 0},
+    {"Tab", PCK_TAB, 0},           {"Backspace", PCK_BACKSPACE, 0}, {"Up", PCK_UP, 0},
+    {"Down", PCK_DOWN, 0},         {"Left", PCK_LEFT, 0},           {"Right", PCK_RIGHT, 0},
+    {"Home", PCK_HOME, 0},         {"End", PCK_END, 0},             {"PgUp", PCK_PGUP, 0},
+    {"PgDn", PCK_PGDN, 0},         {"Ins", PCK_INSERT, 0},          {"Del", PCK_DELETE, 0},
+    {"CtrlHome", PCK_HOME, PC_MOD_CTRL},  {"CtrlEnd", PCK_END, PC_MOD_CTRL},
+    {"CtrlPgUp", PCK_PGUP, PC_MOD_CTRL},  {"CtrlPgDn", PCK_PGDN, PC_MOD_CTRL},
+    {"CtrlLeft", PCK_LEFT, PC_MOD_CTRL},  {"CtrlRight", PCK_RIGHT, PC_MOD_CTRL},
+    {"F11", PCK_F11, 0},           {"F12", PCK_F12, 0},             {"CtrlC", PCK_C, PC_MOD_CTRL},
 };
 
-// Key words as the BIOS gives them; the grey keys carry E0h on the wire.
-const NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C, 0, 0x1C0D},    {"Esc", 0x01, 0, 0x011B},       {"Space", 0x39, 0, 0x3920},
-    {"Tab", 0x0F, 0, 0x0F09},      {"Backspace", 0x0E, 0, 0x0E08}, {"Up", 0x48, 1, 0x4800},
-    {"Down", 0x50, 1, 0x5000},     {"Left", 0x4B, 1, 0x4B00},      {"Right", 0x4D, 1, 0x4D00},
-    {"Home", 0x47, 1, 0x4700},     {"End", 0x4F, 1, 0x4F00},       {"PgUp", 0x49, 1, 0x4900},
-    {"PgDn", 0x51, 1, 0x5100},     {"Ins", 0x52, 1, 0x5200},       {"Del", 0x53, 1, 0x5300},
-    {"CtrlHome", 0x47, 1, 0x7700}, {"CtrlEnd", 0x4F, 1, 0x7500},   {"CtrlPgUp", 0x49, 1, 0x8400},
-    {"CtrlPgDn", 0x51, 1, 0x7600}, {"CtrlLeft", 0x4B, 1, 0x7300},  {"CtrlRight", 0x4D, 1, 0x7400},
-    {"F11", 0x57, 0, 0x8500},      {"F12", 0x58, 0, 0x8600},       {"CtrlC", 0x2E, 0, PC_KEY_CTRL_C},
-};
+HeadlessKey press(const PcKey& key, int mods) {
+    return {HeadlessKey::Press, key.code, key.extended, pcKeyWord(key, mods)};
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -142,7 +146,7 @@ const PcHost kHost = {idle, nullptr, logLine, shutdown};
 bool headlessKey(const std::string& token, HeadlessKey& key) {
     for (const NamedKey& k : kNamedKeys) {
         if (token == k.name) {
-            key = {HeadlessKey::Press, k.scan, k.extended, k.word};
+            key = press(pcKey(k.key), k.mods);
             return true;
         }
     }
@@ -153,15 +157,14 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
     if (token.size() >= 2 && token[0] == 'F' && token.find_first_not_of("0123456789", 1) == std::string::npos) {
         int n = std::atoi(token.c_str() + 1);
         if (n >= 1 && n <= 10) {
-            unsigned scan = unsigned(0x3A + n);
-            key = {HeadlessKey::Press, scan, 0, scan << 8};
+            key = press(pcKey(PcKeyId(PCK_F1 + n - 1)), 0);
             return true;
         }
         return false;
     }
     if (token.size() == 1 && token[0] > 0x20 && token[0] < 0x7F) {
-        unsigned ch = uint8_t(token[0]);
-        key = {HeadlessKey::Press, pcScanForChar(token[0]), 0, pcScanForChar(token[0]) << 8 | ch};
+        const PcKey* typed = pcKeyForChar(token[0]);
+        key = press(*typed, (typed->normal & 0xFF) == uint8_t(token[0]) ? 0 : PC_MOD_SHIFT);
         return true;
     }
     if (token.size() == 7 && token.compare(0, 5, "scan:") == 0) {

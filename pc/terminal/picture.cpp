@@ -9,7 +9,7 @@
 
 #include "pc/machine.h"
 #include "pc/render.h"
-#include "pc/terminal/compose.h"
+#include "pc/terminal/blocks.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int p
     uint32_t frame = pcFrame();
     if (p->kind == TERM_PICTURE_BLOCKS) {
         if (!palette && p->blocksShown && frame - p->sentAt < kBlocksEveryFrames) return 0;
-        termComposePicture(f, s->cols, s->rows, utf8, palette);
+        termComposePicture(f, s->cols, s->rows, utf8, palette, s->caps.colours);
         termScreenDraw(s, *f, out);
         p->blocksShown = 1;
         p->sentAt = frame;

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "pc/cp437.h"
+#include "pc/terminal/colour.h"
+
 namespace {
 
 constexpr size_t kSynchronizedFrom = 4096;  // bytes; small updates are not worth 16 more
@@ -22,63 +25,13 @@ bool same(const TermCell& a, const TermCell& b) {
 }
 
 void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, pcUtf8Encode(u, bytes));
 }
 
-// ---- colours
+// ---- colours (RGB cells in 256 or 16 colours take the nearest by eye)
 
 int channel(uint32_t rgb, int shift) { return int(rgb >> shift & 0xFF); }
-
-int distance(uint32_t a, uint32_t b) {
-    int dr = channel(a, 16) - channel(b, 16), dg = channel(a, 8) - channel(b, 8), db = channel(a, 0) - channel(b, 0);
-    return dr * dr * 3 + dg * dg * 4 + db * db * 2;  // green counts most, blue least
-}
-
-// The 256-colour palette's 6x6x6 cube and grey ramp (entries 16-255; the
-// first 16 are the terminal's own and so unknown).
-int nearest256(uint32_t rgb) {
-    static const int levels[6] = {0, 95, 135, 175, 215, 255};
-    auto level = [](int v) {
-        int best = 0;
-        for (int k = 1; k < 6; k++) {
-            if (std::abs(levels[k] - v) < std::abs(levels[best] - v)) best = k;
-        }
-        return best;
-    };
-    int r = level(channel(rgb, 16)), g = level(channel(rgb, 8)), b = level(channel(rgb, 0));
-    int cube = 16 + 36 * r + 6 * g + b;
-    uint32_t cubeRgb = uint32_t(levels[r] << 16 | levels[g] << 8 | levels[b]);
-    int grey = (channel(rgb, 16) + channel(rgb, 8) + channel(rgb, 0)) / 3;
-    int step = std::clamp((grey - 3) / 10, 0, 23);
-    uint32_t greyRgb = uint32_t(8 + 10 * step) * 0x010101u;
-    return distance(rgb, greyRgb) < distance(rgb, cubeRgb) ? 232 + step : cube;
-}
-
-// The 16 ANSI colours, taken to be the PC's text colours in ANSI order.
-int nearest16(uint32_t rgb) {
-    static const uint32_t ansi[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                      0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                      0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-    int best = 0;
-    for (int k = 1; k < 16; k++) {
-        if (distance(rgb, ansi[k]) < distance(rgb, ansi[best])) best = k;
-    }
-    return best;
-}
 
 void colourParam(const TermScreen* s, uint32_t c, bool fg, std::string& out) {
     if (!out.empty()) out += ';';
@@ -95,7 +48,7 @@ void colourParam(const TermScreen* s, uint32_t c, bool fg, std::string& out) {
                std::to_string(channel(c, 0));
         return;
     } else {
-        index = s->caps.colours == TERM_COLOURS_256 ? nearest256(c) : nearest16(c);
+        index = s->caps.colours == TERM_COLOURS_256 ? termNearest256(c) : termNearest16(c);
     }
     if (index < 8) {
         out += fg ? '3' : '4';

@@ -69,12 +69,20 @@ bool localeIsUtf8() {
     return utf8;
 }
 
+// Input read at one go at most: a flood is decoded (and what the backlog
+// cannot hold dropped) as it comes, with frames still shown between reads.
+constexpr size_t kReadAtOnce = 1 << 20;
+
 void readInput() {
     char buf[4096];
-    while (size_t n = termTtyRead(buf, sizeof buf)) {
+    for (size_t total = 0; total < kReadAtOnce;) {
+        size_t n = termTtyRead(buf, sizeof buf);
+        if (!n) break;
         termInputBytes(&term->input, buf, n, now());
+        total += n;
         if (n < sizeof buf) break;
     }
+    termTtySetPasteOpen(term->input.decoder.inPaste);
 }
 
 // ---- start-up: what the terminal can do
@@ -83,16 +91,26 @@ struct Answers {
     int keyboard = 0, graphics = 0, palette = 0, sixel = 0, pixelWidth = 0, pixelHeight = 0;
 };
 
+// A terminal multiplexer (tmux, screen) between us and the terminal takes
+// an APC string it does not know for a window title. Its passthrough would
+// carry the query, but then every picture too, which it cannot place.
+bool underMultiplexer() {
+    const char* type = std::getenv("TERM");
+    bool muxType = type && (!std::strncmp(type, "screen", 6) || !std::strncmp(type, "tmux", 4));
+    return muxType || std::getenv("TMUX") || std::getenv("STY");
+}
+
 // Asks, and reads the answers up to the device attributes, which every
 // terminal gives and gives last. The Linux console would print the OSC
 // and APC queries as text, so it is asked only what it understands.
+// Signals (a resize, a stop and continue) do not cut the wait short.
 Answers askTerminal() {
     const char* type = std::getenv("TERM");
     bool linuxConsole = type && !std::strncmp(type, "linux", 5);
     std::string ask = "\x1b[?u";  // kitty keyboard flags
     if (!linuxConsole) {
-        ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
-        ask += "\x1b]4;0;?\x07";                              // palette colour 0
+        if (!underMultiplexer()) ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
+        ask += "\x1b]4;0;?\x07";  // palette colour 0
     }
     ask += "\x1b[14t";  // text area in pixels
     ask += "\x1b[c";    // device attributes
@@ -104,7 +122,10 @@ Answers askTerminal() {
     long long until = now() + kQueryWaitNs;
     for (bool done = false; !done;) {
         long long left = until - now();
-        if (left <= 0 || termTtyWait(left) != 1) break;
+        if (left <= 0) break;
+        int r = termTtyWait(left);
+        if (r == 0 || r == 2) break;
+        if (r != 1) continue;  // a signal: wait on for the time left
         readInput();
         termInputService(&term->input, now());
         for (const TermEvent& ev : term->input.replies) {
@@ -196,6 +217,10 @@ void present() {
 
 void serviceSignals() {
     if (termTtyTakeInterrupt()) pcCtrlBreak();
+    if (term->input.suspend) {
+        term->input.suspend = 0;
+        termTtySuspend();  // returns after `fg`, with the continue flag set
+    }
     if (termTtyTakeContinue()) {  // back from a stop: our modes and colours are gone
         termTtyWrite(term->setup);
         std::memset(term->screen.paletteKnown, 0, sizeof term->screen.paletteKnown);

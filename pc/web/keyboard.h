@@ -1,9 +1,12 @@
 // The page's keyboard events fed to the emulated PC's keyboard.
 //
 // A key's place comes from KeyboardEvent.code (the physical key, whatever the
-// layout) and its character from KeyboardEvent.key (what the user's layout
-// types), just as the window takes SDL's scancode and text input.
+// layout), looked up in the PC keyboard's map of HID usages, which names each
+// key as `code` does; its character comes from KeyboardEvent.key (what the
+// user's layout types), as the window takes SDL's text input.
 #pragma once
+
+#include "pc/keyboard.h"
 
 // A key event as the page gives it: `code` and `key` are the event's strings.
 struct WebKeyEvent {
@@ -13,8 +16,8 @@ struct WebKeyEvent {
     bool shift, ctrl, alt;
 };
 
-// The USB HID usage (keyboard page) of a KeyboardEvent.code name, or 0.
-int webUsageForCode(const char* code);
+// The PC key a KeyboardEvent.code names, or null for one the PC lacks.
+const PcKey* webKeyForCode(const char* code);
 
 // Feeds one event to the machine. Returns 1 when it was Ctrl+Break, 0
 // otherwise, and -1 for a key the PC keyboard lacks (left to the browser).

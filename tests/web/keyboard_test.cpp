@@ -1,5 +1,5 @@
 // The page's key events -> make and break codes and BIOS key words, through
-// the key table the window uses.
+// the PC keyboard table and HID map the window uses.
 #include "pc/web/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +36,17 @@ WebKeyEvent press(const char* code, const char* key, bool shift = false, bool ct
     return {code, key, true, shift, ctrl, alt};
 }
 
-TEST(WebKeyboard, UsagesOfCodeNames) {
+TEST(WebKeyboard, CodeNamesAreTheHidMapsNames) {
     const struct {
         const char* code;
-        int usage;
+        PcKeyId key;
     } cases[] = {
-        {"KeyA", 0x04}, {"KeyZ", 0x1D}, {"Digit1", 0x1E}, {"Digit0", 0x27}, {"F1", 0x3A}, {"F12", 0x45},
-        {"Numpad1", 0x59}, {"Numpad0", 0x62}, {"Enter", 0x28}, {"ArrowUp", 0x52}, {"IntlBackslash", 0x64},
-        {"AltRight", 0xE6}, {"Key", 0}, {"KeyAA", 0}, {"Keya", 0}, {"F13", 0}, {"F0", 0}, {"Digit", 0},
-        {"Numpad10", 0}, {"Lang1", 0}, {"", 0},
+        {"KeyA", PCK_A}, {"Digit0", PCK_0}, {"F12", PCK_F12}, {"Numpad0", PCK_KP0}, {"Backslash", PCK_BACKSLASH},
+        {"IntlBackslash", PCK_102ND}, {"AltRight", PCK_RALT}, {"NumpadEnter", PCK_KP_ENTER},
     };
-    for (const auto& c : cases) EXPECT_EQ(webUsageForCode(c.code), c.usage) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(webKeyForCode(c.code), &pcKey(c.key)) << c.code;
+    for (const char* unknown : {"", "Key", "keya", "F13", "Lang1", "MediaPlayPause"})
+        EXPECT_EQ(webKeyForCode(unknown), nullptr) << unknown;
 }
 
 TEST(WebKeyboard, PressesGiveTheWindowsWords) {

@@ -4,12 +4,17 @@
 mergeInto(LibraryManager.library, {
   // The program's one sleeper: a wait for the next frame, cut short by input.
   $webSleeper: {timer: 0, wakeUp: null},
+  // How often the program slept and the canvas was drawn, for whoever wants
+  // to see that an idle page does nothing (Module.webCounts).
+  $webCounts: {sleeps: 0, presents: 0},
 
   // Sleeps `ms` milliseconds (a negative `ms`: for ever) or until webWake(),
   // whichever comes first.
-  webWait__deps: ['$webSleeper', '$callUserCallback'],
+  webWait__deps: ['$webSleeper', '$webCounts', '$callUserCallback'],
   webWait: function(ms) {
+    Module['webCounts'] = webCounts;
     Asyncify.handleSleep(function(wakeUp) {
+      webCounts.sleeps++;
       webSleeper.wakeUp = wakeUp;
       if (ms < 0) return;
       webSleeper.timer = setTimeout(function() {
@@ -89,7 +94,9 @@ mergeInto(LibraryManager.library, {
   webCanvasHeight: function() { return document.getElementById('screen').height; },
 
   // Shows rows top to bottom (exclusive) of an RGBA image the canvas's size.
+  webPresent__deps: ['$webCounts'],
   webPresent: function(rgba, width, height, top, bottom) {
+    webCounts.presents++;
     var canvas = document.getElementById('screen');
     if (canvas.width != width || canvas.height != height) return;
     if (!document.body.dataset.firstFrame) document.body.dataset.firstFrame = performance.now().toFixed(0);

@@ -73,11 +73,15 @@ void collectDisplayInputs(std::vector<uint8_t>& out) {
 // 0x00RRGGBB as the canvas's bytes R, G, B, A.
 inline uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
 
+bool changedSincePoll;  // the display changed since the program last polled for a key
+
 // Renders the display when it changed, scales the rows that changed to the
 // canvas's size as the window scales them, and puts only those on it.
 void presentFrame() {
     collectDisplayInputs(displayInputs);
-    if (!mustPresent && displayInputs == shownInputs) return;
+    const bool changed = displayInputs != shownInputs;
+    if (!mustPresent && !changed) return;
+    changedSincePoll |= changed;
     displayInputs.swap(shownInputs);
     int w, h;
     pcRender(frame.data(), &w, &h);
@@ -174,38 +178,48 @@ uint64_t nextClockChange() {
     return next == UINT32_MAX ? kNever : ticksCounted + (next - f);
 }
 
-void idle(int reason) {
-    const bool forKey = reason == PC_IDLE_KEY;
-    if (forKey && (programHasInput() || catchUp())) {
-        breakSeen = false;
-        showState("running");
-        return;
-    }
-    if (forKey) {
-        // The program has drawn what a key asked for and waits for the next
-        // one: show it now rather than at the next tick.
-        presentFrame();
-        showState("waiting");
-    } else {
-        showState("running");
-    }
-    // A frame wait sleeps to the next tick. A key wait sleeps until a key, or
-    // until the display changes by itself: with nothing blinking, the page
-    // does no work at all until the next key.
-    const uint64_t wake = forKey ? nextClockChange() : ticksBy(emscripten_get_now()) + 1;
+bool polledLast;  // the program's last wait was a key poll
+
+// Sleeps until tick `wake` (kNever: no tick) or, for a key wait, until the
+// program has input; returns whether it has.
+bool sleepUntil(uint64_t wake, bool forKey) {
     for (;;) {
         const double t = emscripten_get_now();
-        if (wake != kNever && t >= tickTime(wake)) break;
+        if (wake != kNever && t >= tickTime(wake)) return false;
         webWait(wake == kNever ? -1 : int(std::ceil(tickTime(wake) - t)));
-        if (mustPresent) presentFrame();
-        if (forKey && programHasInput()) {
-            breakSeen = false;
+        if (mustPresent) presentFrame();  // the canvas was resized
+        if (forKey && programHasInput()) return true;
+    }
+}
+
+void idle(int reason) {
+    if (reason == PC_IDLE_FRAME) {
+        polledLast = false;
+        showState("running");
+        sleepUntil(ticksBy(emscripten_get_now()) + 1, false);
+        catchUp();
+        return;
+    }
+    if (!programHasInput()) {
+        // Show what the program drew since it last waited, now rather than
+        // at the next tick. A program that polls again without having drawn
+        // or waited for a frame in between is only waiting for a key: it
+        // sleeps until one comes, or until the display changes by itself.
+        // With nothing blinking, the page then does no work at all.
+        presentFrame();
+        const bool spinning = polledLast && !changedSincePoll;
+        polledLast = true;
+        changedSincePoll = false;
+        if (catchUp()) return;
+        showState("waiting");
+        if (!sleepUntil(spinning ? nextClockChange() : ticksBy(emscripten_get_now()) + 1, true)) {
             catchUp();
-            showState("running");
             return;
         }
     }
     catchUp();
+    breakSeen = false;
+    showState("running");
 }
 
 // The PC BIOS sounds its bell with timer count 1331: 1193182 / 1331 Hz.

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The web page in headless Chromium, driven by real key events through the
 DevTools protocol, screen by screen against readfile-headless's pictures of
-the same keys; then the exit and its status, and a package file that is
-missing. Prints the page's figures: bytes before the splash, the .wasm's
-size, the time to the first frame and the page's CPU while a menu waits.
+the same keys; the exit and its status; an idle page that does nothing; the
+bell; a package file that is missing; Ctrl+C; vgldemo's page. Prints the
+page's figures: bytes before the splash, the .wasm's size, the time to the
+first frame, a picture's fade and the page's CPU while a menu waits.
 
     web_e2e.py SITE_DIR BIN_DIR PACKAGE_DIR
 
 Exit 77 (skipped) when Chromium is not installed or the site is not built."""
 
+import base64
 import functools
 import http.server
 import os
@@ -50,7 +52,11 @@ KEYS = {
     "Down": ("ArrowDown", "ArrowDown", 40, ""),
     "PgDn": ("PageDown", "PageDown", 34, ""),
     "PgUp": ("PageUp", "PageUp", 33, ""),
+    "CtrlC": ("c", "KeyC", 67, ""),
+    "AltEnter": ("Enter", "Enter", 13, ""),
+    "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
 }
+MODIFIERS = {"CtrlC": 2, "AltEnter": 1}  # DevTools' modifier bits: Alt 1, Ctrl 2
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -74,7 +80,11 @@ class Page:
         browser.call("Page.navigate", url=url)
 
     def state(self):
-        return self.b.evaluate("[document.body.dataset.state, +(document.body.dataset.waits || 0)]")
+        try:
+            return self.b.evaluate("document.body ? [document.body.dataset.state, +(document.body.dataset.waits "
+                                   "|| 0)] : ['loading', 0]")
+        except RuntimeError:  # asked between two documents while the page loads
+            return ["loading", 0]
 
     def wait_for(self, want, after=-1, seconds=20):
         """Waits until the page is in state `want` (for "waiting": a wait begun after count `after`)."""
@@ -88,22 +98,45 @@ class Page:
 
     def press(self, *tokens, last_ends=False):
         for n, token in enumerate(tokens):
-            key, code, vk, text = KEYS[token]
             _, before = self.state()
-            down = dict(type="keyDown" if text else "rawKeyDown", key=key, code=code, windowsVirtualKeyCode=vk)
-            if text:
-                down["text"] = text
-            self.b.call("Input.dispatchKeyEvent", **down)
-            self.b.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+            self.key_down(token)
+            self.key_up(token)
             self.keys.append(token)
             if last_ends and n == len(tokens) - 1:
                 return
             if not self.wait_for("waiting", before):
                 fail(f"the page did not come back to a key wait after {' '.join(self.keys)}")
 
+    def key_down(self, token):
+        key, code, vk, text = KEYS[token]
+        down = dict(type="keyDown" if text else "rawKeyDown", key=key, code=code, windowsVirtualKeyCode=vk,
+                    modifiers=MODIFIERS.get(token, 0))
+        if text:
+            down["text"] = text
+        self.b.call("Input.dispatchKeyEvent", **down)
+
+    def key_up(self, token):
+        key, code, vk, _ = KEYS[token]
+        self.b.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
+                    modifiers=MODIFIERS.get(token, 0))
+
+    def counts(self):
+        return self.b.evaluate("[Module.webCounts.sleeps, Module.webCounts.presents]")
+
+    def expect_end(self, want):
+        """The program ends with status `want`, and the page says so."""
+        if not self.wait_for("ended"):
+            fail(f"the program did not end after {' '.join(self.keys)}")
+            return
+        status = self.b.evaluate("document.body.dataset.status")
+        shown = self.b.evaluate("document.getElementById('ended').innerText")
+        if status == str(want) and f"exit status {want}" in shown and "Start again" in shown:
+            print(f"ok: the end after {self.keys[-1]}, status {status}, offered to start again")
+        else:
+            fail(f"the end: status {status!r}, not {want}; the page says {shown!r}")
+
     def screenshot(self, path):
         url = self.b.evaluate("document.getElementById('screen').toDataURL('image/png')")
-        import base64
         with open(path, "wb") as f:
             f.write(base64.b64decode(url.split(",", 1)[1]))
 
@@ -146,48 +179,156 @@ def idle_cpu(browser, seconds=3.0):
     return (task_time() - busy0) / (time.time() - t0)
 
 
-server, url = serve(site)
-browser = cdp.Browser(chromium)
-try:
-    # A whole visit: the splash, the intro page, the main menu, a document
-    # after Page Down, a gallery picture, and out with Escape.
-    page = Page(browser, url)
-    if not page.wait_for("waiting"):
-        fail("the splash did not come up")
-    splash_bytes = bytes_received(browser)
-    page.check("splash")
-    first_frame = browser.evaluate("+document.body.dataset.firstFrame")
-    page.press("Enter")
-    page.check("intro")
-    page.press("Enter", "Down", "Down")
-    page.check("menu")
-    cpu = idle_cpu(browser)
-    page.press("Down", "Enter", "PgDn")
-    page.check("pager")
-    page.press("Esc", "Down", "Enter", "Down", "Enter")
-    page.check("picture")
-    page.press("Space", "Esc", "Esc", last_ends=True)
-    if not page.wait_for("ended"):
-        fail("the program did not end after Escape from the main menu")
-    else:
-        status = browser.evaluate("document.body.dataset.status")
-        shown = browser.evaluate("document.getElementById('ended').innerText")
-        if status == "0" and "exit status 0" in shown and "Start again" in shown:
-            print(f"ok: the end, status {status}, offered to start again")
+def visit(url):
+    """A whole visit: the splash, the intro page, the main menu, a document
+    after Page Down, a gallery picture, and out with Escape."""
+    browser = cdp.Browser(chromium)
+    try:
+        page = Page(browser, url)
+        if not page.wait_for("waiting"):
+            fail("the splash did not come up")
+        figures = {"splash_bytes": bytes_received(browser)}
+        page.check("splash")
+        figures["first_frame"] = browser.evaluate("+document.body.dataset.firstFrame")
+        page.press("Enter")
+        page.check("intro")
+        # Nothing blinks on the intro page: waiting for a key, the page
+        # neither wakes nor draws (after the one tick that tells a program
+        # that only polls from one that animates).
+        time.sleep(0.3)
+        before = page.counts()
+        time.sleep(2)
+        after = page.counts()
+        if after == before:
+            print("ok: idle at the intro page: not one wake-up or repaint in 2 s")
         else:
-            fail(f"the end: status {status!r}, page says {shown!r}")
-    baseline = idle_cpu(browser)
-    wasm = os.path.getsize(os.path.join(site, "readfile.wasm"))
-    print(f"figures: {splash_bytes} bytes transferred before the splash, readfile.wasm {wasm} bytes, "
-          f"first frame {first_frame:.0f} ms after navigation, CPU {cpu * 100:.1f}% with the menu waiting "
-          f"({baseline * 100:.1f}% once the program has ended)")
-    if splash_bytes > 300 * 1024:
-        fail(f"{splash_bytes} bytes before the splash, more than 300 KB")
-    if cpu > 0.25:
-        fail(f"the page keeps its thread {cpu * 100:.0f}% busy while the menu waits")
+            fail(f"idle at the intro page: {after[0] - before[0]} wake-ups, {after[1] - before[1]} repaints in 2 s")
+        page.press("Enter", "Down", "Down")
+        page.check("menu")
+        before = page.counts()
+        figures["cpu"] = idle_cpu(browser)
+        figures["menu_presents"] = page.counts()[1] - before[1]
+        page.press("Down", "Enter", "PgDn")
+        page.check("pager")
+        page.press("Esc", "Down", "Enter", "Down")
+        t0 = time.time()
+        page.press("Enter")
+        figures["fade"] = time.time() - t0
+        page.check("picture")
+        page.press("Space", "Esc")
+        page.key_down("AltEnter")
+        page.key_up("AltEnter")
+        time.sleep(0.3)
+        if browser.evaluate("!!document.fullscreenElement"):
+            print("ok: Alt+Enter: full screen")
+        else:
+            fail("Alt+Enter did not make the page full screen")
+        page.press("Esc", last_ends=True)
+        page.expect_end(0)
+        figures["cpu_ended"] = idle_cpu(browser)
+        return figures
+    finally:
+        browser.close()
+
+
+def bell_missing_file_and_ctrl_c(url):
+    """A document with a BEL in it rings the bell through Web Audio; a
+    document missing from the server shows as on the desktop; Ctrl+C ends
+    the program with status 130."""
+    browser = cdp.Browser(chromium)
+    try:
+        browser.call("WebAudio.enable")
+        page = Page(browser, url)
+        page.wait_for("waiting")
+        page.press("Enter", "Enter", "Down", "Enter")
+        oscillators = [e for e in browser.events if e.get("method") == "WebAudio.audioNodeCreated"
+                       and "Oscillator" in e["params"]["node"]["nodeType"]]
+        if oscillators:
+            print("ok: the bell sounds through Web Audio")
+        else:
+            fail("the bell made no sound")
+        page.press("Esc", "Down", "Down", "Enter")
+        page.check("missing", changed_package)
+        page.press("CtrlC", last_ends=True)
+        page.expect_end(130)
+    finally:
+        browser.close()
+
+
+def vgldemo(url):
+    """vgldemo's page: it animates, the ship answers a held key through the
+    keyboard trap, and Escape ends it."""
+    browser = cdp.Browser(chromium)
+    try:
+        page = Page(browser, url + "vgldemo.html")
+        time.sleep(1)
+        first = page.counts()[1]
+        time.sleep(1)
+        if page.counts()[1] > first + 5:
+            print("ok: vgldemo animates")
+        else:
+            fail("vgldemo does not animate")
+        # The ship: the white pixels of rows 92 to 99 inside the box on the right.
+        ship_x = """(() => {
+            const c = document.getElementById('screen'), w = c.width;
+            const y0 = Math.round(c.height * 92 / 200), y1 = Math.round(c.height * 100 / 200);
+            const d = c.getContext('2d').getImageData(0, y0, w, y1 - y0).data;
+            let left = w;
+            for (let i = 0; i < d.length; i += 4) {
+                const x = (i / 4) % w;
+                if (d[i] == 255 && d[i + 1] == 255 && d[i + 2] == 255 && x > w * 0.56 && x < w * 0.95)
+                    left = Math.min(left, x);
+            }
+            return left * 320 / w;
+        })()"""
+        before = browser.evaluate(ship_x)
+        page.key_down("Left")
+        time.sleep(0.4)
+        page.key_up("Left")
+        time.sleep(0.1)
+        after = browser.evaluate(ship_x)
+        if after < before - 1:
+            print(f"ok: vgldemo's ship flies left while Left is held ({before:.0f} -> {after:.0f})")
+        else:
+            fail(f"vgldemo's ship did not move with Left held ({before:.0f} -> {after:.0f})")
+        page.press("Esc", last_ends=True)
+        page.expect_end(0)
+    finally:
+        browser.close()
+
+
+# A copy of the site whose package lacks the document of main menu entry 4
+# and has a bell in entry 2's, and the same package for the harness.
+changed_site = os.path.join(work, "site")
+shutil.copytree(site, changed_site)
+changed_package = os.path.join(changed_site, "package")
+os.remove(os.path.join(changed_package, "timeline.txt"))
+with open(os.path.join(changed_package, "intro.txt"), "wb") as f:
+    f.write(b"A line with a bell: \a\r\n")
+
+servers = []
+try:
+    server, url = serve(site)
+    servers.append(server)
+    figures = visit(url)
+    server, changed_url = serve(changed_site)
+    servers.append(server)
+    bell_missing_file_and_ctrl_c(changed_url)
+    vgldemo(url)
 finally:
-    browser.close()
-    server.shutdown()
+    for server in servers:
+        server.shutdown()
+
+wasm = os.path.getsize(os.path.join(site, "readfile.wasm"))
+print(f"figures: {figures['splash_bytes']} bytes transferred before the splash; readfile.wasm {wasm} bytes; "
+      f"first frame {figures['first_frame']:.0f} ms after navigation; a picture's decode and fade-in "
+      f"{figures['fade'] * 1000:.0f} ms; with the main menu waiting {figures['cpu'] * 100:.1f}% CPU and "
+      f"{figures['menu_presents']} repaints of the blinking cursor in 3 s "
+      f"({figures['cpu_ended'] * 100:.1f}% once the program has ended)")
+if figures["splash_bytes"] > 300 * 1024:
+    fail(f"{figures['splash_bytes']} bytes before the splash, more than 300 KB")
+if figures["cpu"] > 0.25:
+    fail(f"the page keeps its thread {figures['cpu'] * 100:.0f}% busy while the menu waits")
 
 if failures:
     print(f"{len(failures)} failures; files in {work}")

@@ -51,7 +51,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  webFetch__deps: ['$webFiles', '$FS'],
+  webFetch__deps: ['$webFiles', '$FS', '$callUserCallback'],
   webFetch: function(namePtr) {
     var name = UTF8ToString(namePtr);
     // Coming back from the fetch, the call is made again to take its result.
@@ -65,12 +65,13 @@ mergeInto(LibraryManager.library, {
         })
         .then(function(data) {
           FS.writeFile('/dos/' + name, new Uint8Array(data));
-          wakeUp(1);
+          return 1;
         }, function(error) {
-          console.warn('readfile: cannot fetch ' + name + ': ' + error.message);
+          console.warn('cannot fetch ' + name + ': ' + error.message);
           FS.unlink('/dos/' + name);
-          wakeUp(0);
-        });
+          return 0;
+        })
+        .then(function(ok) { callUserCallback(function() { wakeUp(ok); }); });
     });
   },
 

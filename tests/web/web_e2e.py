@@ -255,6 +255,20 @@ def bell_missing_file_and_ctrl_c(url):
         browser.close()
 
 
+def without_wasm(url):
+    """A site missing its .wasm says so on the page."""
+    browser = cdp.Browser(chromium)
+    try:
+        page = Page(browser, url)
+        if page.wait_for("failed", seconds=10):
+            print("ok: without its .wasm the page says: "
+                  + browser.evaluate("document.getElementById('failed').innerText"))
+        else:
+            fail("without its .wasm the page does not say that it failed")
+    finally:
+        browser.close()
+
+
 def vgldemo(url):
     """vgldemo's page: it animates, the ship answers a held key through the
     keyboard trap, and Escape ends it."""
@@ -306,6 +320,10 @@ os.remove(os.path.join(changed_package, "timeline.txt"))
 with open(os.path.join(changed_package, "intro.txt"), "wb") as f:
     f.write(b"A line with a bell: \a\r\n")
 
+broken_site = os.path.join(work, "broken")
+shutil.copytree(site, broken_site)
+os.remove(os.path.join(broken_site, "readfile.wasm"))
+
 servers = []
 try:
     server, url = serve(site)
@@ -315,6 +333,9 @@ try:
     servers.append(server)
     bell_missing_file_and_ctrl_c(changed_url)
     vgldemo(url)
+    server, broken_url = serve(broken_site)
+    servers.append(server)
+    without_wasm(broken_url)
 finally:
     for server in servers:
         server.shutdown()

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/terminal/colour.h"
 #include "pc/terminal/picture.h"

@@ -229,6 +229,10 @@ void csiReply(const CsiParams& p, char marker, char final, TermEvent* ev) {
     } else if (marker == '?' && final == 'u') {
         ev->type = TE_REPLY_KEYBOARD;
         ev->a = param(p, 0, 0, 0);
+    } else if (marker == '?' && final == 'S' && p.count == 4 && param(p, 0, 0, 0) == 2 && param(p, 1, 0, 0) == 0) {
+        ev->type = TE_REPLY_GEOMETRY;  // graphics attributes: item 2 (sixel geometry), status 0 (done)
+        ev->a = param(p, 2, 0, 0);
+        ev->b = param(p, 3, 0, 0);
     } else if (!marker && final == 't' && param(p, 0, 0, 0) == 4) {
         ev->type = TE_REPLY_PIXELS;
         ev->a = param(p, 2, 0, 0);

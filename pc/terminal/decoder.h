@@ -20,6 +20,7 @@ enum TermEventType {
     TE_REPLY_GRAPHICS, // kitty graphics query; a = 1 when it answered OK
     TE_REPLY_PALETTE,  // an OSC 4 colour report; a = the colour index
     TE_REPLY_PIXELS,   // text area size in pixels; a = width, b = height
+    TE_REPLY_GEOMETRY, // the largest sixel image; a = width, b = height
 };
 
 struct TermEvent {

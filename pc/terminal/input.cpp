@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Entry of the web pages: the program on the page's machine.
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/program.h"
 #include "pc/web/web.h"
 

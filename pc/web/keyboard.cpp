@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pc/cp437.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/web/keyboard.h"
 #include "pc/window/scale.h"

@@ -5,7 +5,7 @@
 
 #include "pc/cp437.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 // SDL's scancodes are USB HID usages, so the shared map of HID usages is the
 // window's map of host keys.

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 
 std::vector<std::string> events;
-void record(const char* text) { events.push_back(text); }
+void record(const PcEvent& e) { events.push_back(e.kind == PC_EVENT_BELL ? "bell" : "event " + std::to_string(e.kind)); }
 const PcHost kRecorder = {nullptr, nullptr, record, nullptr};
 
 class Console : public ::testing::Test {

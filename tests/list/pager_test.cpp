@@ -13,7 +13,7 @@
 
 #include "console/console.h"
 #include "list/list.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "readfile/catalogue.h"
 #include "readfile/readfile.h"
 

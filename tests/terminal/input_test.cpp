@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/input.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "vgl/vgl.h"
 
 namespace {

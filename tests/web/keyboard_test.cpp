@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 

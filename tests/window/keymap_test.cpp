@@ -7,7 +7,7 @@
 
 #include "pc/cp437.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/window/keyboard.h"
 
 namespace {

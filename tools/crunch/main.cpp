@@ -17,7 +17,7 @@
 #include <string>
 
 #include "pc/cp437.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tools/crunch/crunch.h"
 #include "uncrunch/uncrunch.h"
 

@@ -1,10 +1,10 @@
 // The web front end: the program runs on the page's own thread, and every
 // wait of the machine lands in idle(), which gives the browser back control
 // (the build's asyncify turns the wait into a return to the event loop and a
-// resumption later). Between frames the page does nothing at all: it sleeps
-// to the next tick of the 70.086 Hz retrace clock, taken from
-// performance.now(), or until a key, and at a tick it presents the display
-// only if it changed.
+// resumption later). The 70.086 Hz retrace clock runs on performance.now().
+// Between frames the page does nothing: it sleeps to the next tick, or until
+// a key; at a tick it draws the display only if it changed; and a program
+// that does nothing but poll for a key sleeps until the key comes.
 #include "pc/web/web.h"
 
 #include <emscripten.h>
@@ -232,17 +232,15 @@ void shutdown(int status) {
     webState("ended", status);
 }
 
-// Files are fetched on first open; the page's own folder holds them.
-int fetchFile(const char* hostName) { return webFetch(hostName); }
-
 const PcHost kHost = {idle, bell, nullptr, shutdown};
 
 }  // namespace
 
 void pcWebStart() {
+    // The package's files, fetched from the page's folder on first open.
     webFilesCreate();
     chdir("/dos");
-    pcSetFileFetch(fetchFile);
+    pcSetFileFetch(webFetch);
     webFitCanvas();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);

@@ -208,6 +208,17 @@ def visit(url):
         before = page.counts()
         figures["cpu"] = idle_cpu(browser)
         figures["menu_presents"] = page.counts()[1] - before[1]
+        # Any window size: the canvas is the largest 4:3 rectangle, centred,
+        # drawn afresh at its new size.
+        browser.call("Emulation.setDeviceMetricsOverride", width=1100, height=620, deviceScaleFactor=1, mobile=False)
+        time.sleep(0.3)
+        box = browser.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                               "(document.getElementById('screen').getBoundingClientRect())")
+        if [round(v) for v in box] == [137, 0, 826, 620]:
+            print("ok: the canvas fits a 1100x620 window at 4:3, centred")
+        else:
+            fail(f"in a 1100x620 window the canvas is at {box}")
+        page.check("menu-resized")
         page.press("Down", "Enter", "PgDn")
         page.check("pager")
         page.press("Esc", "Down", "Enter", "Down")

@@ -3,21 +3,21 @@
 // (the build's asyncify turns the wait into a return to the event loop and a
 // resumption later). The 70.086 Hz retrace clock runs on performance.now().
 // Between frames the page does nothing: it sleeps to the next tick, or until
-// a key; at a tick it draws the display only if it changed; and a program
-// that does nothing but poll for a key sleeps until the key comes.
+// a key; at a tick it draws the display only if it changed; and while the
+// program does nothing but poll for a key, it sleeps through frames.
 #include "pc/web/web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "pc/host.h"
+#include "pc/quiet.h"
 #include "pc/render.h"
 #include "pc/web/keyboard.h"
 #include "pc/window/scale.h"
@@ -56,33 +56,20 @@ int shownW, shownH;
 std::vector<uint32_t> canvas;  // the canvas's pixels, RGBA bytes
 bool mustPresent = true;       // the canvas needs drawing whatever the display
 
-// Everything the renderer reads, so that an unchanged display is known
-// without rendering it.
-std::vector<uint8_t> displayInputs, shownInputs;
-
-void collectDisplayInputs(std::vector<uint8_t>& out) {
-    const int fields[] = {pcMode(), pcBlinkVisible(), pcCursorVisible(), pcCursorShape(), pcCursorCol(),
-                          pcCursorRow()};
-    const auto* f = reinterpret_cast<const uint8_t*>(fields);
-    out.assign(f, f + sizeof fields);
-    out.insert(out.end(), pcDac, pcDac + sizeof pcDac);
-    if (pcMode() == PC_MODE_VGA) out.insert(out.end(), pcVgaMem, pcVgaMem + PC_GFX_WIDTH * PC_GFX_HEIGHT);
-    else out.insert(out.end(), pcTextMem, pcTextMem + PC_TEXT_PAGE);
-}
+// What the display showed when last drawn, and whether the program only
+// polls the keyboard (then the page sleeps through frames).
+PcDisplay displayNow, displayShown;
+PcQuiet quiet;
 
 // 0x00RRGGBB as the canvas's bytes R, G, B, A.
 inline uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
 
-bool changedSincePoll;  // the display changed since the program last polled for a key
-
 // Renders the display when it changed, scales the rows that changed to the
 // canvas's size as the window scales them, and puts only those on it.
 void presentFrame() {
-    collectDisplayInputs(displayInputs);
-    const bool changed = displayInputs != shownInputs;
-    if (!mustPresent && !changed) return;
-    changedSincePoll |= changed;
-    displayInputs.swap(shownInputs);
+    pcDisplayTake(&displayNow, PC_DISPLAY_WITH_PHASES);
+    if (!mustPresent && pcDisplaySame(displayNow, displayShown)) return;
+    displayNow.bytes.swap(displayShown.bytes);
     int w, h;
     pcRender(frame.data(), &w, &h);
     const int cw = webCanvasWidth(), ch = webCanvasHeight();
@@ -161,32 +148,13 @@ bool programHasInput() { return pcKeysQueued() > 0 || breakSeen; }
 
 // ---- the host
 
-// The tick at which the display next changes by itself, the clock's blink
-// and cursor phases, or kNever when nothing on it blinks.
-constexpr uint64_t kNever = UINT64_MAX;
-uint64_t nextClockChange() {
-    if (pcMode() != PC_MODE_TEXT) return kNever;
-    const uint32_t f = pcFrame();
-    uint32_t next = UINT32_MAX;
-    if (pcCursorShape() != PC_CURSOR_HIDDEN) next = (f / 8 + 1) * 8;
-    for (int k = 1; k < PC_TEXT_PAGE; k += 2) {
-        if (pcTextMem[k] & 0x80) {
-            next = std::min(next, (f / 16 + 1) * 16);
-            break;
-        }
-    }
-    return next == UINT32_MAX ? kNever : ticksCounted + (next - f);
-}
-
-bool polledLast;  // the program's last wait was a key poll
-
-// Sleeps until tick `wake` (kNever: no tick) or, for a key wait, until the
-// program has input; returns whether it has.
+// Sleeps until tick `wake` or, for a key wait, until the program has input;
+// returns whether it has.
 bool sleepUntil(uint64_t wake, bool forKey) {
     for (;;) {
         const double t = emscripten_get_now();
-        if (wake != kNever && t >= tickTime(wake)) return false;
-        webWait(wake == kNever ? -1 : int(std::ceil(tickTime(wake) - t)));
+        if (t >= tickTime(wake)) return false;
+        webWait(int(std::ceil(tickTime(wake) - t)));
         if (mustPresent) presentFrame();  // the canvas was resized
         if (forKey && programHasInput()) return true;
     }
@@ -194,7 +162,7 @@ bool sleepUntil(uint64_t wake, bool forKey) {
 
 void idle(int reason) {
     if (reason == PC_IDLE_FRAME) {
-        polledLast = false;
+        pcQuietFrameWait(&quiet);
         showState("running");
         sleepUntil(ticksBy(emscripten_get_now()) + 1, false);
         catchUp();
@@ -202,17 +170,14 @@ void idle(int reason) {
     }
     if (!programHasInput()) {
         // Show what the program drew since it last waited, now rather than
-        // at the next tick. A program that polls again without having drawn
-        // or waited for a frame in between is only waiting for a key: it
-        // sleeps until one comes, or until the display changes by itself.
-        // With nothing blinking, the page then does no work at all.
+        // at the next tick. Then sleep to the next tick, or through the
+        // frames of a rest while the program only polls (catchUp gives the
+        // machine every tick that passed), waking for a key.
         presentFrame();
-        const bool spinning = polledLast && !changedSincePoll;
-        polledLast = true;
-        changedSincePoll = false;
         if (catchUp()) return;
         showState("waiting");
-        if (!sleepUntil(spinning ? nextClockChange() : ticksBy(emscripten_get_now()) + 1, true)) {
+        const uint32_t rest = pcQuietRestFrames(&quiet, 1);
+        if (!sleepUntil(ticksBy(emscripten_get_now()) + (rest ? rest : 1), true)) {
             catchUp();
             return;
         }

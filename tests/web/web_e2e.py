@@ -192,15 +192,15 @@ def visit(url):
         figures["first_frame"] = browser.evaluate("+document.body.dataset.firstFrame")
         page.press("Enter")
         page.check("intro")
-        # Nothing blinks on the intro page: waiting for a key, the page
-        # neither wakes nor draws (after the one tick that tells a program
-        # that only polls from one that animates).
-        time.sleep(0.3)
+        # Nothing blinks on the intro page: once the program has only polled
+        # for half a second, the page sleeps through frames, waking at most
+        # once a second, and draws nothing.
+        time.sleep(0.8)
         before = page.counts()
         time.sleep(2)
         after = page.counts()
-        if after == before:
-            print("ok: idle at the intro page: not one wake-up or repaint in 2 s")
+        if after[0] - before[0] <= 3 and after[1] == before[1]:
+            print(f"ok: idle at the intro page: {after[0] - before[0]} wake-ups and no repaint in 2 s")
         else:
             fail(f"idle at the intro page: {after[0] - before[0]} wake-ups, {after[1] - before[1]} repaints in 2 s")
         page.press("Enter", "Down", "Down")

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char32_t kUpperHalf = U'\u2580';
-constexpr int kMaxColumnsPerPixel = 2;
 constexpr int kCandidates = 16;
 const uint8_t kThreshold[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
 
@@ -137,7 +136,7 @@ int dither(const Choices& c, const Linear& colour, int t) {
 
 void termPictureSize(int cols, int rows, int* width, int* height) {
     // A half-block pixel is about square, so 4:3 is width = rows * 2 * 4/3.
-    int w = std::max(1, std::min({cols, rows * 8 / 3, kMaxColumnsPerPixel * int(PC_GFX_WIDTH)}));
+    int w = std::max(1, std::min({cols, rows * 8 / 3, int(PC_GFX_WIDTH)}));
     *width = w;
     *height = std::max(1, std::min(rows, (w * 3 + 7) / 8));
 }

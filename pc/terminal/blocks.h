@@ -5,8 +5,9 @@
 #include "pc/terminal/screen.h"
 
 // The size in cells of the 320x200 picture at 4:3 in a terminal of
-// cols x rows: as large as fits, but no more than 2 columns (about 2.4
-// cells) a picture pixel, since larger shows no more and costs bytes.
+// cols x rows: as large as fits, but no more than 320x120 cells, a column
+// and 1.2 half cells a picture pixel: larger shows no more of the picture,
+// and a fade at that size already costs a few MB in 256 colours.
 void termPictureSize(int cols, int rows, int* width, int* height);
 
 // The picture scaled to its size in a terminal of cols x rows. Each half

@@ -140,8 +140,10 @@ bool paceAllows(TermPicture* p, int shown, uint32_t frame, uint32_t everyFrames)
     return frame - p->sentAt >= everyFrames && p->credit >= 0;
 }
 
+// An update larger than the budget delays the next by at most the time the
+// burst takes to earn, so that the last state of a fade is never long late.
 void paid(TermPicture* p, uint32_t frame, size_t bytes) {
-    p->credit -= (long long)bytes;
+    p->credit = std::max(-kPaceBurstBytes, p->credit - (long long)bytes);
     p->sentAt = frame;
 }
 

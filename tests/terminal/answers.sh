@@ -29,7 +29,7 @@ for c in "${cases[@]}"; do
   IFS='|' read -r what size answers <<<"$c"
   # shellcheck disable=SC2086  # the answers are separate options
   got=$(python3 "$here/playterm.py" --size "$size" --timeout 30 $answers --key ' ' --key ' ' --key '\x1b' -- \
-        "$readfile" --frontend terminal)
+        env READFILE_FRONTEND=terminal "$readfile")
   read -r bytes rss status < <(sed -E 's/bytes=([0-9]+) steps=[^ ]* rss_kb=([0-9]+) status=(.*)/\1 \2 \3/' <<<"$got")
   echo "$what: $got"
   [[ $status == 0 ]] || { echo "FAIL: $what: exit status $status"; failures=$((failures + 1)); }

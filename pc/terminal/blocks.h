@@ -12,11 +12,11 @@ void termPictureSize(int cols, int rows, int* width, int* height);
 
 // The picture scaled to its size in a terminal of cols x rows. Each half
 // cell stands for the mean colour of its pixels, in light. With `palette`
-// the terminal's 256 palette entries are the DAC and cells take DAC entries
-// of their own pixels, so that a fade is palette changes only; else, in
-// 24-bit colour, the mean itself, and in 256 or 16 `colours` an ordered
-// dither of the terminal's standard colours. Where one entry or colour
-// cannot show a half cell, a fixed pattern of several does, so that thin
-// lines and dark gradients survive; the pattern is fixed in place, so a
-// fade changes only the half cells whose mixture moves.
+// the terminal's 256 palette entries are the DAC, and a 4x4 pattern of half
+// cells mixes the DAC entries of their pixels in the pixels' proportions,
+// whatever the colours, so that a fade is palette changes only. Else, in
+// 24-bit colour, the mean itself, and in 256 or 16 `colours` a pattern of
+// the terminal's standard colours whose mean (in light) is the colour; the
+// pattern is fixed in place, so that a fade changes only the half cells
+// whose mixture moves. Thin lines and dark gradients so survive.
 void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette, int colours);

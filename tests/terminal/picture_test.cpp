@@ -291,6 +291,17 @@ TEST(TerminalPicture, ThinLinesSurviveThroughThePalette) {
     for (const TermCell& c : f.cells) white += (c.fg == (TERM_INDEXED | 15)) + (c.bg == (TERM_INDEXED | 15));
     EXPECT_GT(white, f.cols / 8);
     EXPECT_LT(white, f.cols);
+
+    // The mixture is the pixels', not the colours': a fade step, which
+    // dims entry 15 and brightens entry 0, changes no cell.
+    std::vector<TermCell> before = f.cells;
+    uint8_t step[6] = {5, 5, 5, 20, 20, 20};
+    pcLoadDac(0, 1, step);
+    pcLoadDac(15, 1, step + 3);
+    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), f.cells.begin(), [](const TermCell& a, const TermCell& b) {
+        return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
+    }));
 }
 
 TEST(TerminalPicture, AsciiStandInsForTheGraphicGlyphs) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/program.h"
 
 #undef main

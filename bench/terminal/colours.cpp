@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/terminal/colour.h"
 #include "pc/terminal/picture.h"

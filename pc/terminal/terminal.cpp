@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "pc/display.h"
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
+#include "pc/quiet.h"
 #include "pc/terminal/compose.h"
+#include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
 #include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
@@ -32,24 +35,19 @@ constexpr long long kQueryWaitNs = 500'000'000;
 // keys as escape codes, report associated text.
 constexpr int kKittyKeyFlags = 1 | 2 | 8 | 16;
 
-struct Shown {  // the machine state last sent to the terminal
-    int valid = 0;
-    int mode = -1;
-    uint8_t text[PC_TEXT_PAGE];
-    uint8_t dac[768];
-    int cursorCol = 0, cursorRow = 0, cursorShape = 0;
-    std::vector<uint8_t> vga;
-};
-
 struct Terminal {
     TermInput input;
     TermScreen screen;
     TermPicture picture;
     TermFrame frame;
-    Shown shown;
+    PcDisplay shown, current;  // last sent to the terminal; the display now
+    PcQuiet quiet;
     int utf8 = 0;
     int palette = 0;    // the terminal takes OSC 4 palette changes
     std::string setup;  // what we switch on, sent again after a stop
+    int bellRung = 0;        // the program rang the bell since the last present
+    uint32_t bellSentAt = 0; // frame of the last bell sent
+    int bellSent = 0;
     long long nextTick = 0;
 };
 
@@ -69,12 +67,20 @@ bool localeIsUtf8() {
     return utf8;
 }
 
+// Input read at one go at most: a flood is decoded (and what the backlog
+// cannot hold dropped) as it comes, with frames still shown between reads.
+constexpr size_t kReadAtOnce = 1 << 20;
+
 void readInput() {
     char buf[4096];
-    while (size_t n = termTtyRead(buf, sizeof buf)) {
+    for (size_t total = 0; total < kReadAtOnce;) {
+        size_t n = termTtyRead(buf, sizeof buf);
+        if (!n) break;
         termInputBytes(&term->input, buf, n, now());
+        total += n;
         if (n < sizeof buf) break;
     }
+    termTtySetPasteOpen(term->input.decoder.inPaste);
 }
 
 // ---- start-up: what the terminal can do
@@ -84,17 +90,27 @@ struct Answers {
     TermPixelAnswers pixels;
 };
 
+// A terminal multiplexer (tmux, screen) between us and the terminal takes
+// an APC string it does not know for a window title. Its passthrough would
+// carry the query, but then every picture too, which it cannot place.
+bool underMultiplexer() {
+    const char* type = std::getenv("TERM");
+    bool muxType = type && (!std::strncmp(type, "screen", 6) || !std::strncmp(type, "tmux", 4));
+    return muxType || std::getenv("TMUX") || std::getenv("STY");
+}
+
 // Asks, and reads the answers up to the device attributes, which every
 // terminal gives and gives last. The Linux console would print the OSC
 // and APC queries as text, so it is asked only what it understands.
+// Signals (a resize, a stop and continue) do not cut the wait short.
 Answers askTerminal() {
     const char* type = std::getenv("TERM");
     bool linuxConsole = type && !std::strncmp(type, "linux", 5);
     std::string ask = "\x1b[?u";  // kitty keyboard flags
     if (!linuxConsole) {
-        ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
-        ask += "\x1b]4;0;?\x07";                              // palette colour 0
-        ask += "\x1b[?2;1;0S";                                // sixel geometry
+        if (!underMultiplexer()) ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
+        ask += "\x1b]4;0;?\x07";  // palette colour 0
+        ask += "\x1b[?2;1;0S";  // sixel geometry
     }
     ask += "\x1b[14t";  // text area in pixels
     ask += "\x1b[c";    // device attributes
@@ -106,7 +122,10 @@ Answers askTerminal() {
     long long until = now() + kQueryWaitNs;
     for (bool done = false; !done;) {
         long long left = until - now();
-        if (left <= 0 || termTtyWait(left) != 1) break;
+        if (left <= 0) break;
+        int r = termTtyWait(left);
+        if (r == 0 || r == 2) break;
+        if (r != 1) continue;  // a signal: wait on for the time left
         readInput();
         termInputService(&term->input, now());
         for (const TermEvent& ev : term->input.replies) {
@@ -144,29 +163,16 @@ void resize() {
     termTtySize(&cols, &rows);
     termScreenReset(&term->screen, cols, rows);
     termPictureReset(&term->picture);
-    term->shown.valid = 0;
+    term->shown.bytes.clear();
 }
 
+// The terminal blinks cells and the cursor itself: no phases.
 bool displayChanged() {
-    const Shown& s = term->shown;
-    int mode = pcMode();
-    if (!s.valid || s.mode != mode || std::memcmp(s.dac, pcDac, sizeof s.dac)) return true;
-    if (mode == PC_MODE_VGA) return std::memcmp(s.vga.data(), pcVgaMem, s.vga.size()) != 0;
-    return std::memcmp(s.text, pcTextMem, PC_TEXT_PAGE) || s.cursorCol != pcCursorCol() ||
-           s.cursorRow != pcCursorRow() || s.cursorShape != pcCursorShape();
+    pcDisplayTake(&term->current, 0);
+    return !pcDisplaySame(term->current, term->shown);
 }
 
-void remember() {
-    Shown& s = term->shown;
-    s.valid = 1;
-    s.mode = pcMode();
-    std::memcpy(s.dac, pcDac, sizeof s.dac);
-    if (s.mode == PC_MODE_VGA) s.vga.assign(pcVgaMem, pcVgaMem + PC_GFX_WIDTH * PC_GFX_HEIGHT);
-    else std::memcpy(s.text, pcTextMem, PC_TEXT_PAGE);
-    s.cursorCol = pcCursorCol();
-    s.cursorRow = pcCursorRow();
-    s.cursorShape = pcCursorShape();
-}
+void remember() { term->shown.bytes.swap(term->current.bytes); }
 
 void drawText(std::string& out) {
     TermScreen& scr = term->screen;
@@ -181,10 +187,18 @@ void drawText(std::string& out) {
     termScreenDraw(&scr, term->frame, out);
 }
 
-void present() {
-    if (termTtyTakeResize()) resize();
-    if (!displayChanged()) return;
-    std::string out;
+// Bells rung within one frame merge into one, as on the PC's speaker a bell
+// rung while one sounds does: a page full of 07h bytes rings once.
+void ringBell(std::string& out) {
+    if (!term->bellRung) return;
+    term->bellRung = 0;
+    if (term->bellSent && term->bellSentAt == pcFrame()) return;
+    out += esc::kBell;
+    term->bellSent = 1;
+    term->bellSentAt = pcFrame();
+}
+
+void drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         if (!termPictureDraw(&term->picture, &term->screen, &term->frame, term->utf8, term->palette, out)) return;  // paced
     } else {
@@ -192,13 +206,24 @@ void present() {
         drawText(out);
     }
     remember();
-    termTtyWrite(out);
+}
+
+void present() {
+    if (termTtyTakeResize()) resize();
+    std::string out;
+    if (displayChanged()) drawDisplay(out);
+    ringBell(out);
+    if (!out.empty()) termTtyWrite(out);
 }
 
 // ---- the host
 
 void serviceSignals() {
     if (termTtyTakeInterrupt()) pcCtrlBreak();
+    if (term->input.suspend) {
+        term->input.suspend = 0;
+        termTtySuspend();  // returns after `fg`, with the continue flag set
+    }
     if (termTtyTakeContinue()) {  // back from a stop: our modes and colours are gone
         termTtyWrite(term->setup);
         std::memset(term->screen.paletteKnown, 0, sizeof term->screen.paletteKnown);
@@ -214,33 +239,64 @@ void tick(long long t) {
     present();
 }
 
+// After a rest: every frame whose start has passed, so that the clock keeps
+// to real time.
+void catchUp(long long t) {
+    while (term->nextTick <= t) {
+        pcAdvanceFrame();
+        term->nextTick += kFrameNs;
+    }
+    present();
+}
+
 void hangUp() {
     termTtyRestore();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
 }
 
+// How long the program may go without frames: a rest when it only polls an
+// unchanged machine and nothing waits to be shown, else none.
+long long restEnd(int reason) {
+    if (reason != PC_IDLE_KEY) {
+        pcQuietFrameWait(&term->quiet);
+        return 0;
+    }
+    uint32_t frames = pcQuietRestFrames(&term->quiet, 0);
+    if (!frames || displayChanged()) return 0;
+    return term->nextTick + (long long)(frames - 1) * kFrameNs;
+}
+
 void idle(int reason) {
+    // The program has drawn what the last key asked for and polls for the
+    // next: show it now rather than at the next tick.
+    if (reason == PC_IDLE_KEY && !pcKeysQueued()) present();
+    long long rest = restEnd(reason);
     for (;;) {
         serviceSignals();
         long long t = now();
         termInputService(&term->input, t);
         term->input.replies.clear();
-        if (t >= term->nextTick) {
+        if (rest && (t >= rest || pcKeysQueued() || term->bellRung)) {
+            catchUp(t);
+            return;
+        }
+        if (!rest && t >= term->nextTick) {
             tick(t);
             return;
         }
         if (reason == PC_IDLE_KEY && pcKeysQueued()) return;
-        long long until = term->nextTick;
+        long long until = rest ? rest : term->nextTick;
         long long due = termInputDeadline(&term->input);
         if (due < until) until = due;
         int r = termTtyWait(until - t);
         if (r == 1) readInput();
         else if (r == 2) hangUp();
+        else if (r == 3 && rest) rest = t;  // a signal (resize, continue): show its effect now
     }
 }
 
-void bell() { termTtyWrite("\x07"); }
+void bell() { term->bellRung = 1; }
 
 void shutdown(int) { termTtyRestore(); }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/terminal/blocks.h"
 #include "pc/terminal/colour.h"

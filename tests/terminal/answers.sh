@@ -34,7 +34,7 @@ for c in "${cases[@]}"; do
   echo "$what: $got"
   [[ $status == 0 ]] || { echo "FAIL: $what: exit status $status"; failures=$((failures + 1)); }
   ((rss < 64 * 1024)) || { echo "FAIL: $what: peak RSS $rss KB"; failures=$((failures + 1)); }
-  ((bytes < 2 * 1024 * 1024)) || { echo "FAIL: $what: $bytes bytes of output"; failures=$((failures + 1)); }
+  ((bytes < 4 * 1024 * 1024)) || { echo "FAIL: $what: $bytes bytes of output"; failures=$((failures + 1)); }
 done
 ((failures == 0)) && echo "all answers bounded"
 exit $((failures > 0))

@@ -23,6 +23,8 @@ uint64_t rowHash(const TermCell* cells, const uint8_t* known, int cols, uint64_t
     return h;
 }
 
+bool fullWidth(const TermScreen* s, const TermFrame& f) { return s->left == 0 && f.cols == s->cols; }
+
 }  // namespace
 
 TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermFrame& frame) : s(screen), f(&frame) {
@@ -91,7 +93,7 @@ void termSetRegion(const TermScreen* s, TermPen* pen, int top, int bottom, std::
 }
 
 void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermMove& m, std::string& out) {
-    int top = m.first, bottom = m.last, n = std::abs(m.by);
+    int top = s->top + m.first, bottom = s->top + m.last, n = std::abs(m.by);
     if (m.how == MOVE_ERASE || m.how == MOVE_ERASE_ALL) {
         termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, m.bg, 0}, out);
         if (m.how == MOVE_ERASE) {
@@ -103,8 +105,10 @@ void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const 
         }
         return;
     }
-    // Lines that come in take the current background.
-    if (m.paint) termSetColours(s->caps, pen, f.cells[size_t(termFirstNewRow(m) * f.cols)], out);
+    // Lines that come in take the current background, across the whole
+    // width: beside the frame that must be the surround's.
+    if (!fullWidth(s, f)) termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, TERM_SURROUND, 0}, out);
+    else if (m.paint) termSetColours(s->caps, pen, f.cells[size_t(termFirstNewRow(m) * f.cols)], out);
     if (m.how == MOVE_LINES) {
         termMoveTo(s, pen, 0, top, out);  // some terminals also put the cursor on the first column
         out += m.by > 0 ? esc::deleteLines(n) : esc::insertLines(n);
@@ -134,24 +138,28 @@ TermRowView termRowAfterMove(const TermScreen* s, const TermMove& m, int row, co
 }
 
 // Over the rows found, widened on the side where the blank lines come in to
-// the terminal's edge (moving rows that are rewritten anyway costs nothing,
+// the frame's edge (moving rows that are rewritten anyway costs nothing,
 // and a region that reaches the screen's edge is shorter to ask for), or
 // widened to the region the terminal has set; by each means the terminal
 // has; in the colours set or in those of the lines that come in.
 std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, const TermMove& found) {
     std::vector<TermMove> choices(1);  // no move
     if (found.gain < 1) return choices;
+    // Beside a narrower frame the lines that come in are painted in the
+    // surround's colour: that needs a terminal that erases in colour.
+    if (!fullWidth(s, f) && !s->caps.bce) return choices;
     const TermPen& pen = s->pen;
+    int setTop = pen.marginTop - s->top, setBottom = pen.marginBottom - s->top;  // in frame rows
     std::pair<int, int> regions[] = {{found.first, found.last},
                                      {found.by > 0 ? found.first : 0, found.by > 0 ? f.rows - 1 : found.last},
-                                     {pen.marginTop, pen.marginBottom}};
+                                     {setTop, setBottom}};
     for (auto [top, bottom] : regions) {
         if (top < 0 || top > found.first || bottom < found.last || bottom >= f.rows) continue;
         for (int how : {MOVE_FEEDS, MOVE_COMMANDS, MOVE_LINES}) {
             if (how == MOVE_COMMANDS && !s->caps.scrollCommands) continue;
-            bool linesReach = pen.marginTop >= 0 && bottom == pen.marginBottom && top >= pen.marginTop;
+            bool linesReach = pen.marginTop >= 0 && bottom == setBottom && top >= setTop;
             if (how == MOVE_LINES && (!s->caps.insertLines || !linesReach)) continue;
-            for (int paint = 0; paint <= s->caps.bce; paint++) {
+            for (int paint = 0; paint <= (s->caps.bce && fullWidth(s, f)); paint++) {
                 TermMove m = found;
                 m.first = top, m.last = bottom, m.how = how, m.paint = paint;
                 bool seen = false;
@@ -168,9 +176,12 @@ std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, c
 // Where erasing paints: from row `from` to the end of the screen, in the
 // commonest blank colour of those rows, for each row that changes
 // (starting on a row that stays would only wipe it), and the whole screen.
+// The erase reaches beyond the frame, to the screen's edges and end, unless
+// the frame fills the terminal: there it must paint the surround's colour.
 std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermFrame& f, TermRowMatcher& matches) {
     std::vector<TermMove> choices;
     if (!s->caps.bce) return choices;
+    bool fills = fullWidth(s, f) && s->top == 0 && f.rows == s->rows;
     std::vector<std::pair<uint32_t, int>> blanks;  // colour, count in the rows from `from` down
     for (int from = f.rows - 1; from >= 0; from--) {
         const TermCell* row = &f.cells[size_t(from * f.cols)];
@@ -185,9 +196,10 @@ std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermFrame& f, 
         m.first = from;
         m.last = f.rows - 1;
         m.by = f.rows - from;
-        m.bg = std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
-                   return a.second < b.second;
-               })->first;
+        m.bg = fills ? std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                       })->first
+                     : TERM_SURROUND;
         m.how = MOVE_ERASE;
         choices.push_back(m);
         if (!from) {

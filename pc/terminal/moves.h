@@ -19,7 +19,7 @@
 enum { MOVE_COMMANDS, MOVE_FEEDS, MOVE_LINES, MOVE_ERASE, MOVE_ERASE_ALL };
 
 struct TermMove {
-    int first = 0, last = 0;  // region, terminal rows
+    int first = 0, last = 0;  // region, frame rows
     int by = 0;               // > 0: content moves up; 0: no move
     int gain = 0;             // rows it saves rewriting
     int how = MOVE_FEEDS;

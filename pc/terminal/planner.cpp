@@ -21,7 +21,7 @@ constexpr size_t kPlanSteps = 4;
 
 void drawCursor(const TermScreen* s, TermPen* pen, const TermFrame& f, std::string& out) {
     if (f.cursorVisible && f.cursorCol >= 0 && f.cursorCol < f.cols && f.cursorRow >= 0 && f.cursorRow < f.rows) {
-        termMoveTo(s, pen, f.cursorCol, f.cursorRow, out);
+        termMoveTo(s, pen, s->left + f.cursorCol, s->top + f.cursorRow, out);
         if (s->caps.cursorShape && !pen->shapeSet) out += esc::kBlinkingUnderline, pen->shapeSet = 1;
         if (pen->cursorState != 1) out += esc::kShowCursor, pen->cursorState = 1;
     } else if (pen->cursorState != 0) {

@@ -7,6 +7,6 @@
 
 #include "pc/terminal/screen.h"
 
-// `f` covers the whole terminal. Appends the plan's bytes and leaves the
-// shadow and the pen as the terminal is after them.
+// `f` is the frame, where the shadow says it sits. Appends the plan's bytes
+// and leaves the shadow and the pen as the terminal is after them.
 void termDrawChanges(TermScreen* s, const TermFrame& f, std::string& out);

@@ -20,7 +20,8 @@ void appendUtf8(std::string& out, char32_t u) {
 }
 
 void putCell(const TermScreen* s, TermPen* pen, int col, int row, const TermCell& c, std::string& out) {
-    if (pen->curCol != col || pen->curRow != row) termMoveTo(s, pen, col, row, out, termInPenColours(pen, c));
+    int x = s->left + col, y = s->top + row;
+    if (pen->curCol != x || pen->curRow != y) termMoveTo(s, pen, x, y, out, termInPenColours(pen, c));
     termSetColours(s->caps, pen, c, out);
     appendUtf8(out, c.ch);
     // After the last column the cursor waits to wrap where the terminal
@@ -31,15 +32,16 @@ void putCell(const TermScreen* s, TermPen* pen, int col, int row, const TermCell
 
 // Blanks `n` cells from (col, row) in `c`'s background with one erase.
 void eraseCells(const TermScreen* s, TermPen* pen, int col, int row, int n, const TermCell& c, std::string& out) {
-    termMoveTo(s, pen, col, row, out);
+    termMoveTo(s, pen, s->left + col, s->top + row, out);
     termSetColours(s->caps, pen, c, out);
-    out += col + n == s->cols ? std::string(esc::kEraseRight) : esc::eraseCells(n);
+    // To the end of the line only where that is the frame's end too.
+    out += s->left + col + n == s->cols ? std::string(esc::kEraseRight) : esc::eraseCells(n);
 }
 
 }  // namespace
 
 TermRowView termShownRow(const TermScreen* s, int row) {
-    size_t at = size_t(row * s->cols);
+    size_t at = size_t(row * s->frameCols);
     return {&s->shown[at], &s->known[at]};
 }
 

@@ -7,7 +7,9 @@
 
 #include "pc/terminal/screen.h"
 
-// A row of the terminal as it shows it at some point of an update.
+// A row of the frame area as the terminal shows it at some point of an
+// update. Rows and columns here are the frame's; the terminal's are offset
+// by where the frame sits.
 struct TermRowView {
     const TermCell* cells;
     const uint8_t* known;  // 0 where we do not know
@@ -23,7 +25,7 @@ inline bool termCellDiffers(const TermRowView& was, const TermCell* want, int co
 // The first cell where frame row `row` differs from `was`, or -1.
 int termFirstChange(const TermFrame& f, int row, const TermRowView& was);
 
-// Writes frame row `row` where it differs from `was`, on terminal row `at`
+// Writes frame row `row` where it differs from `was`, on frame row `at`
 // (another row when a block move is to bring it into place).
 void termDrawRow(const TermScreen* s, TermPen* pen, const TermFrame& f, int row, int at, const TermRowView& was,
                  std::string& out);

@@ -1,7 +1,8 @@
-// The screen writer's shadow of what the terminal shows (cells, palette)
-// and of the state its next bytes depend on (the pen: cursor, colours,
-// scrolling region). Each draw lays the frame on the surround to make the
-// whole terminal's picture, and the planner sends the difference.
+// The screen writer's shadow of what the terminal shows (the frame area's
+// cells, the palette) and of the state its next bytes depend on (the pen:
+// cursor, colours, scrolling region). The surround is painted when the
+// terminal is cleared and kept by the planner; of the frame area the
+// planner sends the difference.
 #include "pc/terminal/screen.h"
 
 #include <algorithm>
@@ -19,6 +20,25 @@ constexpr size_t kSynchronizedFrom = 4096;
 
 const TermCell kSurroundCell = {U' ', TERM_SURROUND, TERM_SURROUND, 0};
 
+// Where erasing does not paint: blanks written over the terminal outside
+// the frame area (the frame's own blanks are the frame's to write).
+void paintSurround(TermScreen* s, std::string& out) {
+    termSetColours(s->caps, &s->pen, kSurroundCell, out);
+    auto blanks = [&](int col, int row, int n) {
+        if (n <= 0) return;
+        out += esc::cursorTo(col, row) + std::string(size_t(n), ' ');
+        s->pen.curCol = s->pen.curRow = -1;
+    };
+    for (int r = 0; r < s->rows; r++) {
+        if (r < s->top || r >= s->top + s->frameRows) {
+            blanks(0, r, s->cols);
+        } else {
+            blanks(0, r, s->left);
+            blanks(s->left + s->frameCols, r, s->cols - s->left - s->frameCols);
+        }
+    }
+}
+
 void drawPalette(TermScreen* s, const TermFrame& f, std::string& out) {
     std::string entries;
     for (int n = 0; n < f.paletteCount; n++) {
@@ -34,38 +54,22 @@ void drawPalette(TermScreen* s, const TermFrame& f, std::string& out) {
     s->paletteChanged = 1;
 }
 
-// Clears the terminal, where erasing paints in `bg` (else in the default
-// colours), and makes the shadow a screen of blanks; a region of unknown
-// extent is reset to the whole screen (a known one is kept).
-void clearTerminal(TermScreen* s, uint32_t bg, std::string& out) {
+// Clears the terminal in the default colours, or with the surround painted
+// black; a region of unknown extent is reset to the whole screen (a known
+// one is kept). The shadow is the frame area blank.
+void clearTerminal(TermScreen* s, bool surround, std::string& out) {
     TermPen& pen = s->pen;
     out += esc::kResetAttributes;
     pen.sgrKnown = 1;
     pen.sgrFg = pen.sgrBg = TERM_DEFAULT;
     pen.sgrBlink = 0;
     if (pen.marginTop < 0) termSetRegion(s, &pen, 0, s->rows - 1, out);
-    if (s->caps.bce) termSetColours(s->caps, &pen, TermCell{U' ', TERM_DEFAULT, bg, 0}, out);
+    if (surround && s->caps.bce) termSetColours(s->caps, &pen, kSurroundCell, out);
     out += esc::kEraseScreen;
-    TermCell blank = {U' ', TERM_DEFAULT, s->caps.bce ? bg : TERM_DEFAULT, 0};
-    s->shown.assign(size_t(s->cols * s->rows), blank);
+    if (surround && !s->caps.bce) paintSurround(s, out);
+    TermCell blank = {U' ', TERM_DEFAULT, surround && s->caps.bce ? TERM_SURROUND : TERM_DEFAULT, 0};
+    s->shown.assign(size_t(s->frameCols * s->frameRows), blank);
     s->known.assign(s->shown.size(), 1);
-}
-
-// The whole terminal: the surround with `f` centred on it (cut where the
-// terminal is smaller).
-TermFrame onSurround(const TermScreen* s, const TermFrame& f) {
-    TermFrame t;
-    t.cols = s->cols;
-    t.rows = s->rows;
-    t.cells.assign(size_t(t.cols * t.rows), kSurroundCell);
-    int cols = std::min(f.cols, s->cols - s->left), rows = std::min(f.rows, s->rows - s->top);
-    for (int r = 0; r < rows; r++) {
-        std::copy_n(&f.cells[size_t(r * f.cols)], cols, &t.cells[size_t((s->top + r) * t.cols + s->left)]);
-    }
-    t.cursorVisible = f.cursorVisible && f.cursorCol >= 0 && f.cursorCol < cols && f.cursorRow >= 0 && f.cursorRow < rows;
-    t.cursorCol = s->left + f.cursorCol;
-    t.cursorRow = s->top + f.cursorRow;
-    return t;
 }
 
 }  // namespace
@@ -84,18 +88,17 @@ void termScreenReset(TermScreen* s, int cols, int rows) {
 
 void termScreenDraw(TermScreen* s, const TermFrame& f, std::string& out) {
     int left = std::max(0, (s->cols - f.cols) / 2), top = std::max(0, (s->rows - f.rows) / 2);
-    if (f.cols != s->frameCols || f.rows != s->frameRows || left != s->left || top != s->top || !s->notice.empty() ||
-        s->shown.size() != size_t(s->cols * s->rows)) {
-        clearTerminal(s, TERM_SURROUND, out);
+    if (f.cols != s->frameCols || f.rows != s->frameRows || left != s->left || top != s->top || !s->notice.empty()) {
         s->notice.clear();
         s->frameCols = f.cols;
         s->frameRows = f.rows;
         s->left = left;
         s->top = top;
+        clearTerminal(s, true, out);
     }
     size_t start = out.size();
     drawPalette(s, f, out);
-    termDrawChanges(s, onSurround(s, f), out);
+    termDrawChanges(s, f, out);
     // Between draws other output may come (a bell, a palette change):
     // rely on a cursor waiting to wrap only within one draw.
     if (s->pen.curCol == s->cols) s->pen.curCol = s->pen.curRow = -1;
@@ -113,21 +116,15 @@ void termScreenBlank(TermScreen* s, std::string& out) {
     s->pen.marginTop = 0;
     s->pen.marginBottom = s->rows - 1;
     s->pen.curCol = s->pen.curRow = 0;
-    clearTerminal(s, TERM_SURROUND, out);
-    if (!s->caps.bce) {  // erasing left the terminal's own background: paint over it
-        TermFrame none;
-        termDrawChanges(s, onSurround(s, none), out);
-    }
+    clearTerminal(s, true, out);  // no frame area: all of it is surround
     if (s->pen.cursorState != 0) out += esc::kHideCursor;
     s->pen.cursorState = 0;
-    // A frame drawn next clears the terminal afresh.
-    s->frameCols = s->frameRows = 0;
 }
 
 void termScreenNotice(TermScreen* s, const std::string& text, std::string& out) {
     if (s->notice == text) return;
-    clearTerminal(s, TERM_DEFAULT, out);
     s->frameCols = s->frameRows = 0;
+    clearTerminal(s, false, out);
     s->notice = text;
     // Word-wrapped to the terminal's width, centred as a block.
     std::vector<std::string> lines;

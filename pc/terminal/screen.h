@@ -78,7 +78,7 @@ struct TermScreen {
     int cols = 0, rows = 0;       // terminal size
     int left = 0, top = 0;        // where the frame sits
     int frameCols = 0, frameRows = 0;
-    std::vector<TermCell> shown;  // the whole terminal as it shows it, row after row
+    std::vector<TermCell> shown;  // the frame area as the terminal shows it
     std::vector<uint8_t> known;   // 0 where we do not know
     TermPen pen;
     uint32_t palette[256] = {};

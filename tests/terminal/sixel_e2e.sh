@@ -31,9 +31,12 @@ ok=
 for _ in $(seq 40); do
     sleep 0.3
     import -window "$wid" -depth 8 "PNG24:$work/shot.png" 2>/dev/null || continue
-    # The picture: what differs from the window's surround.
-    read -r w h x y < <(convert "$work/shot.png" -fuzz 10% -format '%@' info: | tr 'x+' '  ')
+    # The picture: what differs from the black surround, inside xterm's
+    # own border (framed in black, so that the trim measures from black).
+    read -r w h x y < <(convert "$work/shot.png" -shave ${border}x${border} +repage -bordercolor black -border 1 \
+        -fuzz 10% -format '%@' info: | tr 'x+' '  ')
     [[ -n ${y:-} ]] || continue
+    x=$((x - 1 + border)) y=$((y - 1 + border))
     convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/picture.png"
     # The harness's picture scaled as the image is, each pixel from the
     # picture pixel under its centre.

@@ -87,6 +87,7 @@ std::string keyboardPush(int flags);  // "\x1b[>" flags "u"
 
 // ---- questions whose answers tell what the terminal can do
 constexpr char kPixelSizeQuery[] = "\x1b[14t";  // the text area in pixels
+constexpr char kSixelGeometryQuery[] = "\x1b[?2;1;0S";  // the largest sixel image (XTSMGRAPHICS)
 constexpr char kDeviceAttributesQuery[] = "\x1b[c";
 
 // ---- pictures

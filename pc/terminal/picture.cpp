@@ -10,6 +10,7 @@
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "pc/terminal/blocks.h"
+#include "pc/terminal/escapes.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void drawSixel(const TermPicture* p, const TermScreen* s, std::string& out) {
     }
     uint32_t palette[256];
     for (int k = 0; k < 256; k++) palette[k] = pcDacRgb(k);
-    out += "\x1b[" + std::to_string(a.row + 1) + ';' + std::to_string(a.col + 1) + 'H';
+    out += esc::cursorTo(a.col, a.row);
     termSixel(pixels.data(), a.width, a.height, palette, out);
 }
 
@@ -99,7 +100,7 @@ void drawKitty(const TermPicture* p, const TermScreen* s, std::string& out) {
         rgb[3 * k + 1] = uint8_t(c >> 8);
         rgb[3 * k + 2] = uint8_t(c);
     }
-    out += "\x1b[" + std::to_string(a.row + 1) + ';' + std::to_string(a.col + 1) + 'H';
+    out += esc::cursorTo(a.col, a.row);
     termKittyImage(rgb.data(), PC_GFX_WIDTH, PC_GFX_HEIGHT, a.cols, a.rows, out);
 }
 
@@ -178,13 +179,13 @@ int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int p
 void termPictureLeave(TermPicture* p, std::string& out) {
     p->blocksShown = 0;
     if (!p->imageShown) return;
-    if (p->kind == TERM_PICTURE_KITTY) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
-    out += "\x1b[0m\x1b[2J";
+    if (p->kind == TERM_PICTURE_KITTY) out += esc::kKittyDeleteImages;
+    out += std::string(esc::kResetAttributesFull) + esc::kEraseScreen;
     p->imageShown = 0;
 }
 
 void termSixel(const uint8_t* pixels, int w, int h, const uint32_t* palette, std::string& out) {
-    out += "\x1bPq\"1;1;" + std::to_string(w) + ';' + std::to_string(h);
+    out += esc::sixelStart(w, h);
     // Sixel colours are percentages: entries that round alike are one.
     auto pct = [](uint32_t v) { return (v * 100 + 127) / 255; };
     auto key = [&](int c) { return pct(palette[c] >> 16 & 0xFF) << 14 | pct(palette[c] >> 8 & 0xFF) << 7 | pct(palette[c] & 0xFF); };
@@ -233,7 +234,7 @@ void termSixel(const uint8_t* pixels, int w, int h, const uint32_t* palette, std
         }
         out += '-';
     }
-    out += "\x1b\\";
+    out += esc::kStringEnd;
 }
 
 void termKittyImage(const uint8_t* rgb, int w, int h, int cols, int rows, std::string& out) {
@@ -248,13 +249,13 @@ void termKittyImage(const uint8_t* rgb, int w, int h, int cols, int rows, std::s
     constexpr size_t kChunk = 4096;
     for (size_t at = 0; at < data.size() || at == 0; at += kChunk) {
         bool more = at + kChunk < data.size();
-        out += "\x1b_G";
+        out += esc::kKittyGraphicsStart;
         if (at == 0) {
             out += "a=T,f=24,o=z,i=1,p=1,q=2,C=1,s=" + std::to_string(w) + ",v=" + std::to_string(h) +
                    ",c=" + std::to_string(cols) + ",r=" + std::to_string(rows) + ',';
         }
         out += more ? "m=1;" : "m=0;";
         out.append(data, at, kChunk);
-        out += "\x1b\\";
+        out += esc::kStringEnd;
     }
 }

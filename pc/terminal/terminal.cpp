@@ -110,14 +110,14 @@ bool underMultiplexer() {
 Answers askTerminal() {
     const char* type = std::getenv("TERM");
     bool linuxConsole = type && !std::strncmp(type, "linux", 5);
-    std::string ask = "\x1b[?u";  // kitty keyboard flags
+    std::string ask = esc::kKeyboardQuery;
     if (!linuxConsole) {
-        if (!underMultiplexer()) ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
-        ask += "\x1b]4;0;?\x07";  // palette colour 0
-        ask += "\x1b[?2;1;0S";  // sixel geometry
+        if (!underMultiplexer()) ask += esc::kKittyGraphicsQuery;
+        ask += esc::kPaletteQuery;
+        ask += esc::kSixelGeometryQuery;
     }
-    ask += "\x1b[14t";  // text area in pixels
-    ask += "\x1b[c";    // device attributes
+    ask += esc::kPixelSizeQuery;
+    ask += esc::kDeviceAttributesQuery;
     termTtyWrite(ask);
     Answers a;
     // An answer cut in two by a slow link must not turn into an Escape key
@@ -150,13 +150,13 @@ Answers askTerminal() {
 }
 
 std::string restoreBytes(const TermInfo& info, const Answers& a) {
-    std::string r = "\x1b[r\x1b[0m";
+    std::string r = std::string(esc::kResetRegion) + esc::kResetAttributesFull;
     if (a.graphics) r += esc::kKittyDeleteImages;
-    if (a.keyboard) r += "\x1b[<u";
-    r += "\x1b[?2004l";
-    if (a.palette) r += "\x1b]104\x07";
-    if (info.caps.cursorShape) r += "\x1b[0 q";
-    r += "\x1b[?25h\x1b[?1049l";
+    if (a.keyboard) r += esc::kKeyboardPop;
+    r += esc::kBracketedPasteOff;
+    if (a.palette) r += esc::kPaletteReset;
+    if (info.caps.cursorShape) r += esc::kDefaultCursorShape;
+    r += std::string(esc::kShowCursor) + esc::kAlternateScreenOff;
     return r;
 }
 
@@ -345,7 +345,7 @@ int pcTerminalStart() {
     // answering it shows it there.
     termTtySetRestore(restoreBytes(info, Answers{}));
     termTtyCatchSignals();
-    const std::string screenOn = "\x1b[?1049h\x1b[?25l";
+    const std::string screenOn = std::string(esc::kAlternateScreenOn) + esc::kHideCursor;
     termTtyWrite(screenOn);
     Answers a = askTerminal();
     term->palette = a.palette;
@@ -356,8 +356,8 @@ int pcTerminalStart() {
     termPictureSetup(&term->picture, a.graphics ? TERM_PICTURE_KITTY : a.sixel ? TERM_PICTURE_SIXEL : TERM_PICTURE_BLOCKS,
                      cols, rows, a.pixels);
 
-    std::string modes = "\x1b[?2004h";  // bracketed paste
-    if (a.keyboard) modes += "\x1b[>" + std::to_string(kKittyKeyFlags) + "u";
+    std::string modes = esc::kBracketedPasteOn;
+    if (a.keyboard) modes += esc::keyboardPush(kKittyKeyFlags);
     termTtyWrite(modes);
     term->setup = screenOn + modes;
     termTtySetRestore(restoreBytes(info, a));

@@ -256,6 +256,14 @@ noticeShows 79x24 || fail "79x24 at the main menu: no notice: $shown"
 send CtrlC
 checkRestored "Ctrl-C behind the notice" 130
 
+# 9. In a larger terminal the page sits centred on black, whatever the
+# terminal's own background: the row above it is painted black.
+start 90 27
+send Enter Enter
+top=$(tm capture-pane -e -p -t rf | head -1)
+[[ $top == *$'\e[40m'* || $top == *$'\e[48;5;16m'* || $top == *$'\e[48;2;0;0;0m'* ]] ||
+    fail "the surround is not black: $(echo "$top" | cat -v)"
+
 if ((failures)); then
     echo "$failures failed"
     exit 1

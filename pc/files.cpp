@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +21,7 @@ struct Stream : PcFile {
     int fd;
     int text;
     int ended;  // end of file, a read error or 1Ah seen
+    size_t unread;  // bytes of the file the stream may still read
     uint8_t buf[16384];
 };
 
@@ -122,6 +125,7 @@ PcFile* pcOpen(const char* name, int text) {
             s->fd = fd;
             s->text = text;
             s->ended = 0;
+            s->unread = SIZE_MAX;
             s->pos = s->end = s->buf;
         }
     }
@@ -139,23 +143,26 @@ int pcFill(PcFile* f) {
     Stream* s = stream(f);
     size_t n = 0;
     while (!n) {
-        if (s->ended) {
+        if (s->ended || !s->unread) {
             s->pos = s->end = s->buf;
             return -1;
         }
         ssize_t got;
-        do got = read(s->fd, s->buf, sizeof s->buf);
+        do got = read(s->fd, s->buf, std::min(sizeof s->buf, s->unread));
         while (got < 0 && errno == EINTR);
         if (got <= 0) {  // a read error ends the file like its end
             s->ended = 1;
             continue;
         }
+        s->unread -= size_t(got);
         n = s->text ? toText(s, size_t(got)) : size_t(got);
     }
     s->pos = s->buf + 1;
     s->end = s->buf + n;
     return s->buf[0];
 }
+
+void pcLimitRead(PcFile* f, size_t bytes) { stream(f)->unread = bytes; }
 
 size_t pcRead(PcFile* f, void* dst, size_t n) {
     auto* out = static_cast<uint8_t*>(dst);

@@ -57,14 +57,11 @@ void pcRawScan(uint8_t code);
 void pcCtrlBreak();
 // Key words waiting in the BIOS queue.
 int pcKeysQueued();
-// The set-1 make code of the key that types `ch` on a US keyboard, with or
-// without Shift; 0 when no key types it.
-uint8_t pcScanForChar(char ch);
 
 // ---- the heap's limit (the harness's --heap)
 
 void pcSetHeapCapacity(size_t bytes);  // 0: unlimited
-size_t pcHeapUsed();
+size_t pcHeapUsed();                   // what the blocks cost (tests and fuzz targets use it)
 
 // Resets every piece of machine state to power-on values (tests use it).
 void pcReset();

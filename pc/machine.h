@@ -65,8 +65,8 @@ uint32_t pcFrame();
 int pcKeyWaiting();      // the key-waiting check: acts on Ctrl-C / Ctrl-Break
 uint16_t pcReadKey();    // waits for a key word, no Ctrl-C check
 
-// Set-1 scan codes for the front ends and the keyboard trap.
-// The tap sees every code before translation; returning nonzero swallows it.
+// The raw scan-code tap, for the keyboard trap: it sees every set-1 code
+// before translation; returning nonzero swallows it.
 using PcScanTap = int (*)(uint8_t code);
 void pcSetScanTap(PcScanTap tap);
 // While set, Ctrl-C and Ctrl-Break do nothing at the key-waiting check.
@@ -105,6 +105,10 @@ int pcFill(PcFile* f);  // refills the buffer; returns the next byte or -1
 inline int pcGetc(PcFile* f) { return f->pos != f->end ? *f->pos++ : pcFill(f); }
 // Reads up to n bytes; returns how many were read.
 size_t pcRead(PcFile* f, void* dst, size_t n);
+// Ends the stream once `bytes` of the file have been read, counting the
+// bytes text mode drops, so that a reader which skips what it reads is not
+// held by a huge file.
+void pcLimitRead(PcFile* f, size_t bytes);
 // The name DOS would open for `name` (stem cut to 8, extension to 3).
 void pcDosName(const char* name, char out[13]);
 

@@ -13,9 +13,10 @@ int main(int argc, char** argv) {
     pcReset();  // power on: text mode, before anything is logged
     HeadlessOptions options;
     std::string error;
-    if (!headlessParse(argc, argv, options, error) || !headlessStart(options, error)) {
+    int status = headlessParse(argc, argv, options, error) ? headlessStart(options, error) : PC_EXIT_USAGE;
+    if (status) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-        return PC_EXIT_USAGE;
+        return status;
     }
     char* programArgs[] = {argv[0], nullptr};
     pcExit(pcProgramMain(1, programArgs));

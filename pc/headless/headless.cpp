@@ -101,57 +101,94 @@ void idle(int reason) {
     else feedKey();
 }
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+// ---- the dumps
 
-File create(const std::string& path) { return File(std::fopen(path.c_str(), "wb"), std::fclose); }
+std::string programName = "readfile-headless";
 
-void dumpText(const std::string& path) {
-    File f = create(path);
-    if (!f) return;
+// Says on stderr that `path` could not be written, with the host's reason
+// when it gave one; returns false.
+bool cannotWrite(const std::string& path, int error) {
+    if (error) std::fprintf(stderr, "%s: cannot write %s: %s\n", programName.c_str(), path.c_str(), std::strerror(error));
+    else std::fprintf(stderr, "%s: cannot write %s\n", programName.c_str(), path.c_str());
+    return false;
+}
+
+// Closes a dump file: true when every byte reached it (a full disk shows
+// only here, when the buffer is flushed).
+bool finish(FILE* f, const std::string& path) {
+    errno = 0;
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);  // a failed flush tries again and gives its reason
+    int error = errno;
+    if (std::fclose(f) != 0 && ok) ok = false, error = errno;
+    return ok || cannotWrite(path, error);
+}
+
+FILE* create(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) cannotWrite(path, errno);
+    return f;
+}
+
+bool dumpText(const std::string& path) {
+    FILE* f = create(path);
+    if (!f) return false;
     for (int row = 0; row < PC_TEXT_ROWS; row++) {
         for (int col = 0; col < PC_TEXT_COLS; col++) {
             char utf8[4];
-            std::fwrite(utf8, 1, pcCp437Utf8(pcTextMem[(row * PC_TEXT_COLS + col) * 2], utf8), f.get());
+            std::fwrite(utf8, 1, pcCp437Utf8(pcTextMem[(row * PC_TEXT_COLS + col) * 2], utf8), f);
         }
-        std::fputc('\n', f.get());
+        std::fputc('\n', f);
     }
+    return finish(f, path);
 }
 
-void dumpAttrs(const std::string& path) {
-    File f = create(path);
-    if (!f) return;
+bool dumpAttrs(const std::string& path) {
+    FILE* f = create(path);
+    if (!f) return false;
     for (int row = 0; row < PC_TEXT_ROWS; row++) {
         for (int col = 0; col < PC_TEXT_COLS; col++) {
-            std::fprintf(f.get(), "%02X", pcTextMem[(row * PC_TEXT_COLS + col) * 2 + 1]);
+            std::fprintf(f, "%02X", pcTextMem[(row * PC_TEXT_COLS + col) * 2 + 1]);
         }
-        std::fputc('\n', f.get());
+        std::fputc('\n', f);
     }
+    return finish(f, path);
 }
 
-void dumpRaw(const std::string& path, const void* data, size_t size) {
-    File f = create(path);
-    if (f) std::fwrite(data, 1, size, f.get());
+bool dumpRaw(const std::string& path, const void* data, size_t size) {
+    FILE* f = create(path);
+    if (!f) return false;
+    if (std::fwrite(data, 1, size, f) != size) {  // a block this large is written at once
+        int error = errno;
+        std::fclose(f);
+        return cannotWrite(path, error);
+    }
+    return finish(f, path);
 }
 
-void dumpPng(const std::string& path) {
+bool dumpPng(const std::string& path) {
     static uint32_t rgb[PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT];
     int width, height;
     pcRender(rgb, &width, &height);
-    if (pcWritePng(path.c_str(), rgb, width, height) != 0) {
-        std::fprintf(stderr, "readfile-headless: cannot write %s\n", path.c_str());
-    }
+    errno = 0;
+    return pcWritePng(path.c_str(), rgb, width, height) == 0 || cannotWrite(path, errno);
 }
 
 void shutdown(int status) {
-    if (!opts.text.empty()) dumpText(opts.text);
-    if (!opts.attrs.empty()) dumpAttrs(opts.attrs);
-    if (!opts.png.empty()) dumpPng(opts.png);
-    if (!opts.vram.empty()) dumpRaw(opts.vram, pcVgaMem, PC_VGA_SIZE);
-    if (!opts.dac.empty()) dumpRaw(opts.dac, pcDac, sizeof pcDac);
+    bool ok = true;
+    if (!opts.text.empty()) ok &= dumpText(opts.text);
+    if (!opts.attrs.empty()) ok &= dumpAttrs(opts.attrs);
+    if (!opts.png.empty()) ok &= dumpPng(opts.png);
+    if (!opts.vram.empty()) ok &= dumpRaw(opts.vram, pcVgaMem, PC_VGA_SIZE);
+    if (!opts.dac.empty()) ok &= dumpRaw(opts.dac, pcDac, sizeof pcDac);
     if (logFile) {
         std::fprintf(logFile, "%u end %d\n", pcFrame(), status);
-        std::fclose(logFile);
+        ok &= finish(logFile, opts.log);
         logFile = nullptr;
+    }
+    // A run whose dumps are missing must not pass for the program's result.
+    if (!ok) {
+        std::fflush(nullptr);
+        std::_Exit(PC_EXIT_DUMP_FAILED);
     }
 }
 
@@ -193,6 +230,10 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
 }
 
 bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error) {
+    if (argc > 0 && argv[0][0]) {
+        const char* slash = std::strrchr(argv[0], '/');
+        programName = slash ? slash + 1 : argv[0];
+    }
     for (int k = 1; k < argc; k++) {
         std::string option = argv[k];
         if (k + 1 >= argc) {
@@ -244,18 +285,18 @@ bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error
     return true;
 }
 
-bool headlessStart(const HeadlessOptions& options, std::string& error) {
+int headlessStart(const HeadlessOptions& options, std::string& error) {
     opts = options;
     nextKey = 0;
     if (!opts.log.empty() && !(logFile = std::fopen(opts.log.c_str(), "w"))) {
         error = "cannot write " + opts.log + ": " + std::strerror(errno);
-        return false;
+        return PC_EXIT_DUMP_FAILED;
     }
     if (!opts.dir.empty() && chdir(opts.dir.c_str()) != 0) {
         error = "cannot enter " + opts.dir + ": " + std::strerror(errno);
-        return false;
+        return PC_EXIT_USAGE;
     }
     pcSetHeapCapacity(opts.heap);
     pcSetHost(&kHost);
-    return true;
+    return 0;
 }

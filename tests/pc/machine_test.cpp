@@ -125,6 +125,24 @@ TEST_F(InDir, TextModeDropsCarriageReturnsAndStopsAtCtrlZ) {
     pcClose(f);
 }
 
+// A read limit counts the file's bytes, those text mode drops included.
+TEST_F(InDir, AReadLimitEndsTheStream) {
+    write("crs.txt", std::string(100000, '\r') + "late\n");
+    PcFile* f = pcOpen("crs.txt", 1);
+    ASSERT_NE(f, nullptr);
+    pcLimitRead(f, 50000);
+    EXPECT_EQ(pcGetc(f), -1);
+    pcClose(f);
+    write("ab.bin", "abcdef");
+    f = pcOpen("ab.bin", 0);
+    ASSERT_NE(f, nullptr);
+    pcLimitRead(f, 4);
+    char buf[8];
+    EXPECT_EQ(pcRead(f, buf, sizeof buf), 4u);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    pcClose(f);
+}
+
 TEST_F(InDir, BlockReadsStopAtTheEnd) {
     write("b.bin", "0123456789");
     PcFile* f = pcOpen("b.bin", 0);
@@ -189,16 +207,6 @@ TEST_F(Machine, CtrlCEndsTheProgramAtTheKeyCheck) {
     pcCtrlBreak();
     EXPECT_TRUE(pcKeyWaiting());
     EXPECT_EQ(pcReadKey(), PC_KEY_CTRL_C);
-}
-
-TEST_F(Machine, ScanCodesForCharacters) {
-    EXPECT_EQ(pcScanForChar('a'), 0x1E);
-    EXPECT_EQ(pcScanForChar('A'), 0x1E);
-    EXPECT_EQ(pcScanForChar('1'), 0x02);
-    EXPECT_EQ(pcScanForChar('!'), 0x02);
-    EXPECT_EQ(pcScanForChar('?'), 0x35);
-    EXPECT_EQ(pcScanForChar('/'), 0x35);
-    EXPECT_EQ(pcScanForChar('"'), 0x28);
 }
 
 TEST_F(Machine, ModeSetsLoadTheirScreensAndColours) {

@@ -27,6 +27,8 @@ struct Stream : PcFile {
 
 Stream* stream(PcFile* f) { return static_cast<Stream*>(f); }
 
+PcFileFetch fileFetch;
+
 void upper(std::string& s) {
     for (auto& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
 }
@@ -56,6 +58,10 @@ bool findEntry(const char* dosName, std::string& found) {
 // never stalls the program; anything but a regular file is refused (-1 with
 // errno ENOENT left alone only when the name does not exist).
 int openRegular(const char* hostName) {
+    if (fileFetch && !fileFetch(hostName)) {
+        errno = ENOENT;
+        return -1;
+    }
     int fd = open(hostName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -98,6 +104,9 @@ size_t toText(Stream* s, size_t n) {
 }
 
 }  // namespace
+
+void pcSetFileFetch(PcFileFetch fetch) { fileFetch = fetch; }
+void pcResetFiles() { fileFetch = nullptr; }
 
 void pcDosName(const char* name, char out[13]) {
     const char* dot = std::strchr(name, '.');

@@ -87,11 +87,6 @@ void pcRawScan(uint8_t code) {
     if (uint16_t word = translateMake(code)) enqueue(word);
 }
 
-uint8_t pcScanForChar(char ch) {
-    const PcKey* key = ch ? pcKeyForChar(ch) : nullptr;
-    return key ? key->code : 0;
-}
-
 void pcCtrlBreak() {
     if (!breakIgnored) breakPending = 1;
 }

@@ -9,5 +9,33 @@ READFILE_DEPS=(
   libgif-dev libstb-dev libimagequant-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
-  tmux less valgrind python3
+  tmux less valgrind python3 xterm
+  emscripten chromium
 )
+
+# What the web pages alone need (scripts/web.sh): emscripten, and the build
+# machine's compiler and fonts for the glyph table.
+READFILE_WEB_DEPS=(
+  build-essential cmake zlib1g-dev
+  console-setup-linux unifont
+  emscripten python3
+)
+
+# readfile_install_missing PACKAGE...: installs those not installed yet (as
+# root; otherwise prints the apt-get line to run, and fails).
+readfile_install_missing() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  ((${#missing[@]})) || return 0
+  if [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y --no-install-recommends "${missing[@]}" ||
+      { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
+  else
+    echo "readfile needs these Debian packages; install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
+}

@@ -212,16 +212,6 @@ TEST_F(Machine, CtrlCEndsTheProgramAtTheKeyCheck) {
     EXPECT_EQ(pcReadKey(), 0x1E61);
 }
 
-TEST_F(Machine, ScanCodesForCharacters) {
-    EXPECT_EQ(pcScanForChar('a'), 0x1E);
-    EXPECT_EQ(pcScanForChar('A'), 0x1E);
-    EXPECT_EQ(pcScanForChar('1'), 0x02);
-    EXPECT_EQ(pcScanForChar('!'), 0x02);
-    EXPECT_EQ(pcScanForChar('?'), 0x35);
-    EXPECT_EQ(pcScanForChar('/'), 0x35);
-    EXPECT_EQ(pcScanForChar('"'), 0x28);
-}
-
 TEST_F(Machine, ModeSetsLoadTheirScreensAndColours) {
     pcSetMode(PC_MODE_VGA);
     pcVgaMem[5] = 9;

@@ -134,10 +134,17 @@ void upper(std::string& s) {
     for (auto& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
 }
 
+// The folder DOS names are opened in (pcSetDosDirectory).
+int dosDirectory = AT_FDCWD;
+
 // Finds the directory entry that DOS would open for `dosName`.
 bool findEntry(const char* dosName, std::string& found) {
-    DIR* dir = opendir(".");
-    if (!dir) return false;
+    const int listing = openat(dosDirectory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) close(listing);
+        return false;
+    }
     std::string want = dosName;
     upper(want);
     bool ok = false;
@@ -302,7 +309,7 @@ PcFile* pcOpen(const char* name, int text) {
     if (dosName[0] && !std::strchr(dosName, '/') && findEntry(dosName, found)) {
         // Non-blocking, so that a FIFO or a device never stalls the program;
         // anything but a regular file is refused.
-        fd = open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        fd = openat(dosDirectory, found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         struct stat st;
         if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             close(fd);
@@ -325,6 +332,14 @@ PcFile* pcOpen(const char* name, int text) {
     std::string line = std::string("open ") + name + (text ? " text " : " binary ") + (f ? "ok" : "fail");
     event(line.c_str());
     return f;
+}
+
+int pcSetDosDirectory(const char* path) {
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (dosDirectory != AT_FDCWD) close(dosDirectory);
+    dosDirectory = fd;
+    return 0;
 }
 
 void pcClose(PcFile* f) {

@@ -112,6 +112,10 @@ struct PcFile {
 };
 
 PcFile* pcOpen(const char* name, int text);
+// The folder names are opened in: the process's current directory until
+// set; setting it leaves the process's own current directory alone. Returns
+// 0, or -1 with errno set (the folder stays as it was).
+int pcSetDosDirectory(const char* path);
 void pcClose(PcFile* f);
 int pcFill(PcFile* f);  // refills buf; returns the next byte or -1
 

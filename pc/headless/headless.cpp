@@ -232,7 +232,7 @@ bool headlessStart(const HeadlessOptions& options, std::string& error) {
         error = "cannot write " + opts.log + ": " + std::strerror(errno);
         return false;
     }
-    if (!opts.dir.empty() && chdir(opts.dir.c_str()) != 0) {
+    if (!opts.dir.empty() && pcSetDosDirectory(opts.dir.c_str()) != 0) {
         error = "cannot enter " + opts.dir + ": " + std::strerror(errno);
         return false;
     }

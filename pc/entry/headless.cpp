@@ -14,7 +14,8 @@ namespace {
 
 const char kUsage[] =
     "Usage: %s [--dir DIR] [--keys \"KEY KEY ...\"] [--heap BYTES]\n"
-    "       [--text FILE] [--attrs FILE] [--png FILE] [--vram FILE] [--dac FILE] [--log FILE]\n"
+    "       [--text FILE] [--attrs FILE] [--png FILE] [--vram FILE] [--dac FILE]\n"
+    "       [--log FILE]\n"
     "       %s --help | --version\n"
     "Runs the program with scripted keys and virtual time, and dumps what the\n"
     "machine shows when the run ends.\n\n"

@@ -1,6 +1,7 @@
-// Draws the program's icon from its splash picture, at build time: the
-// square in the middle of the picture as a 4:3 monitor shows it, filtered
-// down to the icon's size.
+// Draws the program's icon from its splash picture, at build time: a square
+// of the picture as a 4:3 monitor shows it, centred, as tall as the picture
+// less its bottom tenth (where a splash has its caption, unreadable at an
+// icon's size), filtered down to the icon's size.
 //
 //   makeicon SPLASH.GIF SIZE OUT.png     the icon as a PNG
 //   makeicon SPLASH.GIF SIZE OUT.cpp     the same pixels as a C++ table
@@ -19,16 +20,18 @@ namespace {
 
 std::vector<uint32_t> drawIcon(const uint8_t* pixels, const int8_t* pal, int w, int h, int size) {
     // In a monitor's coordinates the picture spans 4 by 3; the icon is the
-    // square 3 by 3 in its middle. Each icon pixel averages 4x4 samples.
+    // square kSide by kSide at its top, centred. Each icon pixel averages
+    // 4x4 samples.
     constexpr int kSamples = 4;
+    constexpr double kSide = 2.7;
     std::vector<uint32_t> icon(size_t(size) * size);
     for (int j = 0; j < size; j++) {
         for (int i = 0; i < size; i++) {
             unsigned sum[3] = {0, 0, 0};
             for (int sj = 0; sj < kSamples; sj++) {
                 for (int si = 0; si < kSamples; si++) {
-                    const double x = 0.5 + 3.0 * (i + (si + 0.5) / kSamples) / size;  // 0 to 4
-                    const double y = 3.0 * (j + (sj + 0.5) / kSamples) / size;        // 0 to 3
+                    const double x = (4 - kSide) / 2 + kSide * (i + (si + 0.5) / kSamples) / size;  // 0 to 4
+                    const double y = kSide * (j + (sj + 0.5) / kSamples) / size;                    // 0 to 3
                     const int px = int(x / 4 * w), py = int(y / 3 * h);
                     const int index = pixels[size_t(py) * w + px];
                     for (int c = 0; c < 3; c++) sum[c] += unsigned(pal[index * 3 + c] & 63) * 255 / 63;

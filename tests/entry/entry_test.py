@@ -8,7 +8,9 @@ print; then readfile in a pseudo-terminal, to see that falling back to the
 terminal on its own says nothing, and that a display that does not answer
 is named when a window is asked for.
 """
-import os, pty, select, shutil, signal, subprocess, sys, tempfile, time
+import os, shutil, subprocess, sys, tempfile
+
+import terminal_run
 
 bin_dir, package, version = sys.argv[1:4]
 readfile = os.path.join(bin_dir, 'readfile')
@@ -107,34 +109,7 @@ for what, cwd, want in [('a package in the current directory', copy, 'A CHANGED 
 
 
 def run_in_terminal(args, extra):
-    """readfile on a pseudo-terminal of its own, stderr apart: a key at the
-    splash picture and at the quotation, then Ctrl-C at the main menu, each
-    once the screen is quiet. Returns (status, stderr)."""
-    err_path = os.path.join(work, 'stderr')
-    pid, fd = pty.fork()
-    if pid == 0:
-        err = os.open(err_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
-        os.dup2(err, 2)
-        os.chdir(work)
-        os.execve(readfile, [readfile] + args, dict(env, TERM='xterm-256color', LANG='C.UTF-8', **extra))
-    deadline = time.monotonic() + 15
-    keys = [b' ', b' ', b'\x03']  # Ctrl-C reaches the program as a key
-    while time.monotonic() < deadline:
-        r, _, _ = select.select([fd], [], [], 0.7)
-        if r:
-            try:
-                if not os.read(fd, 65536):
-                    break
-            except OSError:
-                break
-        elif keys:
-            os.write(fd, keys.pop(0))
-    done, status = os.waitpid(pid, os.WNOHANG)
-    if not done:
-        os.kill(pid, signal.SIGKILL)
-        _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    return os.waitstatus_to_exitcode(status), open(err_path).read()
+    return terminal_run.run([readfile] + args, dict(env, **extra), work)
 
 # A display named but not answering: a display number with no server.
 dead = next(':%d' % n for n in range(4999, 4900, -1) if not os.path.exists('/tmp/.X11-unix/X%d' % n))

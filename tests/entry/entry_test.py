@@ -8,7 +8,7 @@ print; then readfile in a pseudo-terminal, to see that falling back to the
 terminal on its own says nothing, and that a display that does not answer
 is named when a window is asked for.
 """
-import os, shutil, subprocess, sys, tempfile
+import os, shutil, signal, subprocess, sys, tempfile
 
 import terminal_run
 
@@ -108,8 +108,8 @@ for what, cwd, want in [('a package in the current directory', copy, 'A CHANGED 
         fail('%s: status %d, second row %r' % (what, r.returncode, lines[1:2]))
 
 
-def run_in_terminal(args, extra):
-    return terminal_run.run([readfile] + args, dict(env, **extra), work)
+def run_in_terminal(args, extra, **keys):
+    return terminal_run.run([readfile] + args, dict(env, **extra), work, **keys)
 
 # A display named but not answering: a display number with no server.
 dead = next(':%d' % n for n in range(4999, 4900, -1) if not os.path.exists('/tmp/.X11-unix/X%d' % n))
@@ -120,6 +120,14 @@ for what, args, extra in [('no display', [package], {}), ('a display that does n
         print('ok: %s: the terminal, without a word' % what)
     else:
         fail('%s: status %d, stderr %r' % (what, status, err))
+
+# SIGTERM at the main menu: the terminal put back, and the status a shell
+# reports for a termination.
+status, err = run_in_terminal([package], {}, keys=(b' ', b' ', signal.SIGTERM))
+if status == 143 and err == '':
+    print('ok: SIGTERM in the terminal: 143')
+else:
+    fail('SIGTERM in the terminal: status %d, stderr %r' % (status, err))
 
 r = subprocess.run([readfile, '--frontend', 'window', package], env=dict(env, DISPLAY=dead), capture_output=True,
                    text=True, timeout=20)

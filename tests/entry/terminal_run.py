@@ -9,8 +9,9 @@ Prints the exit status, then what the program wrote on stderr.
 import os, pty, select, signal, sys, tempfile, time
 
 
-def run(argv, env, cwd):
-    """Returns (exit status, stderr)."""
+def run(argv, env, cwd, keys=(b' ', b' ', b'\x03')):
+    """Returns (exit status as a shell reports it, stderr). A key may be a
+    signal number instead of bytes: the signal is sent to the program."""
     with tempfile.NamedTemporaryFile('r') as err_file:
         pid, fd = pty.fork()
         if pid == 0:
@@ -18,7 +19,7 @@ def run(argv, env, cwd):
             os.chdir(cwd)
             os.execve(argv[0], argv, dict(env, TERM='xterm-256color', LANG='C.UTF-8'))
         deadline = time.monotonic() + 15
-        keys = [b' ', b' ', b'\x03']  # Ctrl-C reaches the program as a key
+        keys = list(keys)  # Ctrl-C reaches the program as a key
         while time.monotonic() < deadline:
             r, _, _ = select.select([fd], [], [], 0.7)
             if r:
@@ -28,13 +29,18 @@ def run(argv, env, cwd):
                 except OSError:  # the program has closed the terminal
                     break
             elif keys:
-                os.write(fd, keys.pop(0))
+                key = keys.pop(0)
+                if isinstance(key, int):
+                    os.kill(pid, key)
+                else:
+                    os.write(fd, key)
         done, status = os.waitpid(pid, os.WNOHANG)
         if not done:
             os.kill(pid, signal.SIGKILL)
             _, status = os.waitpid(pid, 0)
         os.close(fd)
-        return os.waitstatus_to_exitcode(status), err_file.read()
+        code = os.waitstatus_to_exitcode(status)
+        return (128 - code if code < 0 else code), err_file.read()
 
 
 if __name__ == '__main__':

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "list/list.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/window/scale.h"
 

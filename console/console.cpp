@@ -89,6 +89,15 @@ void putChar(uint8_t ch) {
     place(col, row);
 }
 
+// Whether writing `ch` at the cursor moves below the window's bottom row.
+bool scrolls(uint8_t ch) {
+    int col = curCol(), row = curRow();
+    clampCursor(col, row);
+    if (row != winBottom) return false;
+    if (ch == 0x0A) return true;
+    return wrapPending && col == winRight && ch != 0x07 && ch != 0x08 && ch != 0x0D;
+}
+
 }  // namespace
 
 int conWindow(int left, int top, int right, int bottom) {
@@ -147,6 +156,11 @@ int conCursor(int shape) {
 
 int conPuts(const char* s) {
     for (; *s; s++) putChar(uint8_t(*s));
+    return 0;
+}
+
+int conPutsNoScroll(const char* s) {
+    for (; *s && !scrolls(uint8_t(*s)); s++) putChar(uint8_t(*s));
     return 0;
 }
 

@@ -19,6 +19,9 @@ int conWhereX();
 int conWhereY();
 int conCursor(int shape);
 int conPuts(const char* s);
+// As conPuts, but stops before a character that would move below the
+// window's bottom row, so the window never scrolls.
+int conPutsNoScroll(const char* s);
 int conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Copies the cells of a screen rectangle to (destLeft, destTop); overlap is safe.
 int conMoveText(int left, int top, int right, int bottom, int destLeft, int destTop);

@@ -12,7 +12,7 @@ cxx=${FUZZ_CXX:-clang++-14}
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I"$src")
 
 # Each target: its own source, then the modules it tests, on the machine.
-machine="pc/machine.cpp pc/cp437.cpp"
+machine="pc/video.cpp pc/clock.cpp pc/keyqueue.cpp pc/files.cpp pc/heap.cpp pc/host.cpp pc/keyboard.cpp pc/cp437.cpp"
 declare -A sources=(
   [gif]="fuzz/gif/gif_fuzz.cpp vgl/vglgif.cpp $machine"
   [getfile]="fuzz/getfile/getfile_fuzz.cpp list/pool.cpp $machine"

@@ -1,29 +1,18 @@
 // The document pager: a status bar on row 1 and 24 rows of text below it,
 // moved by lines and by pages of 24 lines.
 #include <algorithm>
+#include <cstring>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "list/list.h"
 #include "vgl/vgl.h"
 
 namespace {
 
-enum {
-    KEY_ENTER = 0x000D,
-    KEY_ESCAPE = 0x001B,
-    KEY_SPACE = 0x0020,
-    KEY_UP = 0x4800,
-    KEY_PAGE_UP = 0x4900,
-    KEY_DOWN = 0x5000,
-    KEY_PAGE_DOWN = 0x5100,
-    KEY_CTRL_END = 0x7500,
-    KEY_CTRL_PAGE_DOWN = 0x7600,
-    KEY_CTRL_HOME = 0x7700,
-    KEY_CTRL_PAGE_UP = 0x8400,
-};
-
 enum { STATUS_ATTR = 0x20, TEXT_ATTR = 0x0F };
 enum { COLS = 80, FIRST_TEXT_ROW = 2, LAST_ROW = 25, PAGE = 24 };
+enum { LINE_BUFFER = 86 };  // bytes of a pool line's buffer
 
 void statusBar(int16_t top, int16_t linecount) {
     conGotoXY(1, 1);
@@ -41,27 +30,13 @@ void statusBar(int16_t top, int16_t linecount) {
 void showLine(char** filebuf, int16_t k, int row) {
     const char* line = filebuf[k];
     if (!line) return;
-    char text[COLS + 8];  // a pool line holds at most 84 characters before its newline
-    int n = 0;
-    int col = 1;
-    bool wrapPending = false;  // the console's: the last column was just written
-    for (const char* p = line; *p && *p != '\n' && n < int(sizeof text) - 1; p++) {
-        if (*p == 0x08) {
-            col = std::max(1, col - 1);
-            wrapPending = false;
-        } else if (*p != 0x07) {
-            if (wrapPending) {
-                if (row == LAST_ROW) break;
-                col = 1, wrapPending = false;
-            }
-            if (col < COLS) col++;
-            else wrapPending = true;
-        }
-        text[n++] = *p;
-    }
+    char text[LINE_BUFFER];
+    size_t n = 0;
+    while (n < sizeof text - 1 && line[n] && line[n] != '\n') n++;
+    std::memcpy(text, line, n);
     text[n] = 0;
     conGotoXY(1, row);
-    conPuts(text);
+    conPutsNoScroll(text);
 }
 
 // Lines from `first` on, one to a row from `row` to the bottom, as far as
@@ -71,18 +46,16 @@ void showLines(char** filebuf, int16_t linecount, int16_t first, int row, int la
 }
 
 void lineDown(char** filebuf, int16_t top, int16_t linecount) {
-    conMoveText(1, 3, COLS, 24, 1, 2);
-    conGotoXY(1, 24);
-    conClearEol();
-    showLines(filebuf, linecount, int16_t(top + 22), 24, 24);
+    conMoveText(1, FIRST_TEXT_ROW + 1, COLS, LAST_ROW, 1, FIRST_TEXT_ROW);
     conGotoXY(1, LAST_ROW);
     conClearEol();
+    showLines(filebuf, linecount, int16_t(top + PAGE - 1), LAST_ROW, LAST_ROW);
     statusBar(top, linecount);
     conGotoXY(1, FIRST_TEXT_ROW);
 }
 
 void lineUp(char** filebuf, int16_t top, int16_t linecount) {
-    conMoveText(1, 2, COLS, 24, 1, 3);
+    conMoveText(1, FIRST_TEXT_ROW, COLS, LAST_ROW - 1, 1, FIRST_TEXT_ROW + 1);
     conGotoXY(1, FIRST_TEXT_ROW);
     conClearEol();
     showLines(filebuf, linecount, top, FIRST_TEXT_ROW, FIRST_TEXT_ROW);
@@ -130,10 +103,7 @@ int Draw_buffer(char** filebuf, const char*, int16_t linecount) {
     vglTerm();
     conWindow(1, 1, COLS, LAST_ROW);
     conTextAttr(TEXT_ATTR);
-    conClear();
-    statusBar(top, linecount);
-    showLines(filebuf, linecount, 0, FIRST_TEXT_ROW, 24);
-    conGotoXY(1, LAST_ROW);
+    repaint(filebuf, top, linecount);
 
     for (;;) {
         if (!conKeyWaiting()) continue;

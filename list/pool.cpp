@@ -17,6 +17,11 @@ constexpr size_t kLineBuffer = 86;         // bytes of one pool buffer
 constexpr size_t kLongestLine = 85;        // newline included, terminator not
 constexpr size_t kCutAt = kLineBuffer;     // bytes gathered that force a cut
 constexpr size_t kKeptOfCut = 84;          // text bytes a cut line keeps
+// The most of a file the loader reads. A full pool of 86-byte cut lines with
+// CR LF ends is under 50 KB; the rest leaves room for the NUL and CR bytes
+// that take no room in the pool, while a file that is nothing but those,
+// however large, costs a moment.
+constexpr size_t kMostInput = 1 << 20;
 
 // Ends the gathered text behind a newline at `length` and copies it into
 // the pool line.
@@ -48,6 +53,7 @@ int Free_file() {
 int16_t Getfile(char** filebuf, const char* filename) {
     PcFile* f = pcOpen(filename, 1);  // DOS text: CR dropped, 1Ah ends the file
     if (!f) return 0;
+    pcLimitRead(f, kMostInput);
     char gathered[kLineBuffer + 1];
     size_t length = 0;
     int16_t n = 0;

@@ -35,8 +35,20 @@ const char32_t pcCp437[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-size_t pcCp437Utf8(uint8_t byte, char* out) {
-    char32_t u = pcCp437[byte];
+size_t pcCp437Utf8(uint8_t byte, char* out) { return pcUtf8Encode(pcCp437[byte], out); }
+
+int pcCp437Byte(char32_t u) {
+    for (int b = 1; b < 256; b++)  // from 01h, so that a blank is 20h
+        if (pcCp437[b] == u) return b;
+    return -1;
+}
+
+int pcCp437Char(char32_t u) {
+    int b = pcCp437Byte(u);
+    return b >= 0x20 && b != 0x7F ? b : -1;
+}
+
+size_t pcUtf8Encode(char32_t u, char* out) {
     if (u < 0x80) {
         out[0] = char(u);
         return 1;
@@ -46,8 +58,36 @@ size_t pcCp437Utf8(uint8_t byte, char* out) {
         out[1] = char(0x80 | (u & 0x3F));
         return 2;
     }
-    out[0] = char(0xE0 | (u >> 12));
-    out[1] = char(0x80 | ((u >> 6) & 0x3F));
-    out[2] = char(0x80 | (u & 0x3F));
-    return 3;
+    if (u < 0x10000) {
+        out[0] = char(0xE0 | (u >> 12));
+        out[1] = char(0x80 | ((u >> 6) & 0x3F));
+        out[2] = char(0x80 | (u & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (u >> 18));
+    out[1] = char(0x80 | ((u >> 12) & 0x3F));
+    out[2] = char(0x80 | ((u >> 6) & 0x3F));
+    out[3] = char(0x80 | (u & 0x3F));
+    return 4;
+}
+
+int pcUtf8Decode(const char* s, size_t n, char32_t* u) {
+    if (!n) return 0;
+    const uint8_t lead = uint8_t(s[0]);
+    if (lead < 0x80) {
+        *u = lead;
+        return 1;
+    }
+    // C0h and C1h could only start overlong forms of ASCII.
+    const int len = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (!len) return -1;
+    char32_t v = lead & (0x3F >> (len - 1));
+    for (int k = 1; k < len; k++) {
+        if (size_t(k) >= n) return 0;
+        const uint8_t cont = uint8_t(s[k]);
+        if ((cont & 0xC0) != 0x80) return -1;
+        v = v << 6 | (cont & 0x3F);
+    }
+    *u = v;
+    return len;
 }

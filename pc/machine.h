@@ -4,8 +4,8 @@
 // text memory, VGA memory, the DAC, the video mode, the cursor, the BIOS key
 // queue and the raw scan-code tap, the retrace clock, the bell, DOS file
 // open, the near heap and process exit. A front end (headless, window,
-// terminal) plugs in through PcHost and is the only code that sleeps, reads
-// host input or draws on the host.
+// terminal) plugs in through pc/host.h and is the only code that sleeps,
+// reads host input or draws on the host.
 #pragma once
 
 #include <cstddef>
@@ -75,19 +75,6 @@ void pcSetBreakIgnored(int ignored);
 // BIOS keyboard flag byte at 0040h:0017h (bit 5: Num Lock).
 extern uint8_t pcBiosKbdFlags;
 
-// Input from a front end. A press offers its make code (after E0h for the
-// grey keys) to the tap and, unless the tap swallows it, queues `word`
-// (0: nothing to queue). A release offers the break code only.
-void pcKeyDown(uint8_t scan, int extended, uint16_t word);
-void pcKeyUp(uint8_t scan, int extended);
-// One raw code (the harness's scan:HH): offered to the tap; a make code it
-// does not swallow is translated as the BIOS would (unshifted) and queued.
-void pcRawScan(uint8_t code);
-// Ctrl-Break: takes effect at the next key-waiting check.
-void pcCtrlBreak();
-// The set-1 make code of the key that types `ch` on a US keyboard, with or
-// without Shift; 0 when no key types it.
-uint8_t pcScanForChar(char ch);
 // Key words the BIOS gives for keys that reach programs.
 enum : uint16_t { PC_KEY_CTRL_C = 0x2E03 };
 
@@ -102,13 +89,13 @@ void pcBell();
 // characters shortened as DOS shortens them. Only regular files open, and
 // the open never blocks (a FIFO or device of that name fails to open).
 // Text mode drops CR bytes and ends at the first 1Ah.
+//
+// The rest of a stream is the machine's own: all a reader sees is the part
+// of its buffer not yet read, already in the form its mode gives, so that
+// the byte reader below costs a compare and a load.
 struct PcFile {
-    int fd;
-    int text;
-    int ended;           // end of file, a read error or 1Ah seen
-    const uint8_t* pos;  // next unread byte of buf
+    const uint8_t* pos;  // next unread byte
     const uint8_t* end;
-    uint8_t buf[16384];
 };
 
 PcFile* pcOpen(const char* name, int text);
@@ -117,64 +104,40 @@ PcFile* pcOpen(const char* name, int text);
 // 0, or -1 with errno set (the folder stays as it was).
 int pcSetDosDirectory(const char* path);
 void pcClose(PcFile* f);
-int pcFill(PcFile* f);  // refills buf; returns the next byte or -1
+int pcFill(PcFile* f);  // refills the buffer; returns the next byte or -1
 
-inline int pcGetc(PcFile* f) {
-    for (;;) {
-        if (f->pos == f->end) {
-            int c = pcFill(f);
-            if (c < 0 || !f->text || (c != 0x0D && c != 0x1A)) return c;
-            if (c == 0x1A) { f->ended = 1; f->pos = f->end; return -1; }
-            continue;  // a CR: dropped
-        }
-        int c = *f->pos++;
-        if (!f->text) return c;
-        if (c == 0x0D) continue;
-        if (c == 0x1A) { f->ended = 1; f->pos = f->end; return -1; }
-        return c;
-    }
-}
+inline int pcGetc(PcFile* f) { return f->pos != f->end ? *f->pos++ : pcFill(f); }
 // Reads up to n bytes; returns how many were read.
 size_t pcRead(PcFile* f, void* dst, size_t n);
+// Ends the stream once `bytes` of the file have been read, counting the
+// bytes text mode drops, so that a reader which skips what it reads is not
+// held by a huge file.
+void pcLimitRead(PcFile* f, size_t bytes);
 // The name DOS would open for `name` (stem cut to 8, extension to 3).
 void pcDosName(const char* name, char out[13]);
 
 // ---------------------------------------------------------------- heap
 
 // The near heap. Each block costs its size rounded up to even plus a 2-byte
-// header, as a small-model heap would; the capacity is unlimited unless set.
+// header, as a small-model heap would; its capacity is the front end's to set.
 void* pcMalloc(size_t size);
 void pcFree(void* block);
-void pcSetHeapCapacity(size_t bytes);  // 0: unlimited
-size_t pcHeapUsed();
 
 // ---------------------------------------------------------------- process
+
+// How the process ends: every exit status of the executables.
+enum PcExitStatus {
+    PC_EXIT_OK = 0,
+    PC_EXIT_NO_HOST = 1,       // neither a window nor a terminal to run in
+    PC_EXIT_OUT_OF_HEAP = 2,   // the program's own exit when an allocation fails
+    PC_EXIT_USAGE = 64,        // a bad command line, or a package folder that cannot be opened
+    PC_EXIT_DISPLAY_GONE = 69, // the window's display or the window itself went away
+    PC_EXIT_NO_INPUT = 100,    // the program waits for a key that can never come (headless)
+    PC_EXIT_DUMP_FAILED = 101, // the harness could not write a dump it was asked for
+    PC_EXIT_BREAK = 130,       // Ctrl-C or Ctrl-Break, as a shell reports SIGINT
+    PC_EXIT_TERMINATED = 143,  // SIGTERM, as a shell reports it
+};
 
 // Ends the program: the front end restores the host (and the harness writes
 // its dumps), then the process exits with `status`.
 [[noreturn]] void pcExit(int status);
-
-// ---------------------------------------------------------------- front ends
-
-enum {
-    PC_IDLE_KEY = 1,     // the program polled or waits for a key and none is queued
-    PC_IDLE_FRAME = 2,   // the program waits for the next retrace
-};
-
-struct PcHost {
-    // Runs the host while the program waits. For PC_IDLE_FRAME it returns at
-    // the start of the next frame (after pcAdvanceFrame); for PC_IDLE_KEY it
-    // handles input and returns once a key is queued or the next frame is due
-    // (a poll that finds nothing must still return).
-    void (*idle)(int reason);
-    void (*bell)();                 // may be null
-    void (*event)(const char* text);  // machine events for logs; may be null
-    void (*shutdown)(int status);   // restore the host; may be null
-};
-
-void pcSetHost(const PcHost* host);
-// For front ends: the clock ticks, a key is queued.
-void pcAdvanceFrame();
-int pcKeysQueued();
-// Resets every piece of machine state to power-on values (tests use it).
-void pcReset();

@@ -43,11 +43,11 @@ const char* const TalesFiles[11] = {
 
 const char* const RecordsLabels[12] = {
     " ",
-    "I)    The Mathematicians' Dossier",
+    "I)    The Dossier: Longer Studies",
     "II)   Iteration Theory, part 1",
     "III)  Iteration Theory, part 2",
-    "IV)   Measuring Dimension, part 1",
-    "V)    Measuring Dimension, part 2",
+    "IV)   Bibliography of the Sources, A to K",
+    "V)    Bibliography of the Sources, L to Z",
     "VI)   Questions and Answers",
     "VII)  Iterated Function Systems, part 1",
     "VIII) Iterated Function Systems, part 2",
@@ -57,20 +57,22 @@ const char* const RecordsLabels[12] = {
 };
 
 const char* const RecordsFiles[12] = {
-    nullptr,    nullptr,    "iter.pt1", "iter.pt2", "dim.pt1",      "dim.pt2",
-    "fractals.faq", "ifs.pt1", "ifs.pt2", "ifs.pt3", "glossary.txt", nullptr,
+    nullptr,        nullptr,   "iter.pt1", "iter.pt2", "biblio.pt1",   "biblio.pt2",
+    "fractals.faq", "ifs.pt1", "ifs.pt2",  "ifs.pt3",  "glossary.txt", nullptr,
 };
 
+// Each entry is a study of its own. Studies that share a stem share a theme:
+// dynamics from Poincare to strange attractors, and chance in nature.
 const char* const DossierLabels[13] = {
     " ",
-    "I)    Monster Curves: Weierstrass, Peano, Hilbert and von Koch, part 1",
-    "II)   Monster Curves: Weierstrass, Peano, Hilbert and von Koch, part 2",
-    "III)  Monster Curves: Weierstrass, Peano, Hilbert and von Koch, part 3",
+    "I)    Poincar\x82's Tangle and the Birth of Chaos",
+    "II)   Klein's Groups and Their Limit Sets",
+    "III)  Strange Attractors and Their Dimensions",
     "IV)   Julia and Fatou: the Iteration of Rational Functions, part 1",
     "V)    Julia and Fatou: the Iteration of Rational Functions, part 2",
     "VI)   Julia and Fatou: the Iteration of Rational Functions, part 3",
-    "VII)  Richardson's Coastlines and Frontiers, part 1",
-    "VIII) Richardson's Coastlines and Frontiers, part 2",
+    "VII)  Random Fractals in Physics",
+    "VIII) Landscapes by Computer",
     "IX)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 1",
     "X)    Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 2",
     "XI)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 3",
@@ -78,20 +80,22 @@ const char* const DossierLabels[13] = {
 };
 
 const char* const DossierFiles[13] = {
-    nullptr,      "curves.pt1", "curves.pt2", "curves.pt3", "julia.pt1",  "julia.pt2", "julia.pt3",
-    "coast.pt1",  "coast.pt2",  "mandel.pt1", "mandel.pt2", "mandel.pt3", nullptr,
+    nullptr,      "dynamics.pt1", "dynamics.pt2", "dynamics.pt3", "julia.pt1",  "julia.pt2", "julia.pt3",
+    "nature.pt1", "nature.pt2",   "mandel.pt1",   "mandel.pt2",   "mandel.pt3", nullptr,
 };
 
+// In date order of what they show: 1872, 1879 (Cayley's question), 1891,
+// 1904, 1915, 1918 (Julia's memoir), 1938, 1980, 1988.
 const char* const ImagesLabels[11] = {
     " ",
-    "I)     The Mandelbrot Set",
-    "II)    A Julia Set",
-    "III)   The Koch Snowflake",
-    "IV)    Sierpinski's Triangle",
-    "V)     Hilbert's Space-Filling Curve",
-    "VI)    L\x82vy's C Curve",
-    "VII)   Newton's Method for z^3 = 1",
-    "VIII)  The Dragon Curve",
+    "I)     Weierstrass's Function",
+    "II)    Newton's Method for z^3 = 1",
+    "III)   Hilbert's Space-Filling Curve",
+    "IV)    The Koch Snowflake",
+    "V)     Sierpinski's Triangle",
+    "VI)    Douady's Rabbit, a Julia Set",
+    "VII)   L\x82vy's C Curve",
+    "VIII)  The Mandelbrot Set",
     "IX)    Barnsley's Fern",
     "X)     Back",
 };
@@ -107,6 +111,7 @@ const char* const SplashFile = "splash.gif";
 // mechanics (1899, section 397), in the original French. One technical clause
 // ("dont chacune correspond a une solution doublement asymptotique") is left
 // out where the [...] stands. Code page 437 letters are written as escapes.
+// dynamics.pt1 gives the passage in English.
 const char* const IntroLines[13] = {
     "   \"Que l'on cherche \x85 se repr\x82senter la figure form\x82" "e",
     "par ces deux courbes et leurs intersections en nombre",

@@ -16,8 +16,7 @@
 namespace {
 
 enum { LABEL_COUNT = 11, BACK_ENTRY = 10 };
-
-const char** galleryLabels;  // the running gallery's copy, for its repaint
+enum { MENU_COL = 20, MENU_ROW = 10 };
 
 // Decodes the picture of a gallery entry into the screen and its colours
 // into Palette. A missing or broken file leaves both as they were.
@@ -30,7 +29,7 @@ void decodePicture(int16_t entry) {
 // The picture path of an Enter: the picture (none for entry 0 or Back) is
 // drawn under a black palette, faded in, held until a key (Back does not
 // wait), faded out, and the gallery comes back in text mode.
-int showEntry(int16_t entry) {
+int showEntry(const MenuView& menu, int16_t entry) {
     const int ok = entry != BACK_ENTRY;
     vglInit();
     vglBlack();
@@ -40,7 +39,7 @@ int showEntry(int16_t entry) {
     vglFadeOut(Palette);
     vglTerm();  // the mode set clears the screen
     DisplayAnsi();
-    Draw_title(galleryLabels, LABEL_COUNT);
+    Draw_title(menu.labels, menu.count);
     return ok;
 }
 
@@ -49,11 +48,10 @@ int showEntry(int16_t entry) {
 int Images() {
     const char* labels[LABEL_COUNT];
     std::copy(ImagesLabels, ImagesLabels + LABEL_COUNT, labels);
-    galleryLabels = labels;
     conClear();
     DisplayAnsi();
     Free_file();
-    Menu_loop(labels, LABEL_COUNT, 20, 10, showEntry);
+    Menu_loop({labels, LABEL_COUNT, MENU_COL, MENU_ROW}, showEntry);
     load_filebuf();
     return 0;
 }

@@ -1,21 +1,12 @@
-// The menu engine every menu runs on, and the main menu.
+// The menu engine every menu runs on.
 #include "readfile/menu.h"
 
 #include "console/console.h"
-#include "list/list.h"
-#include "readfile/catalogue.h"
+#include "console/keys.h"
 #include "readfile/readfile.h"
 #include "uncrunch/uncrunch.h"
 
 namespace {
-
-enum {
-    KEY_ENTER = 13,
-    KEY_ESCAPE = 27,
-    KEY_SPACE = 32,
-    KEY_UP = 72 * 256,
-    KEY_DOWN = 80 * 256,
-};
 
 enum { LABEL_COLOUR = 15, HIGHLIGHT_COLOUR = 14 };
 
@@ -24,14 +15,14 @@ enum { LABEL_COLOUR = 15, HIGHLIGHT_COLOUR = 14 };
 int16_t moveUp(int16_t i, int16_t last) { return i > 1 ? int16_t(i - 1) : last; }
 int16_t moveDown(int16_t i, int16_t last) { return i < last ? int16_t(i + 1) : int16_t(1); }
 
-void highlight(const char** labels, int col, int row, int16_t oldi, int16_t i) {
-    conGotoXY(col, row + oldi);
+void highlight(const MenuView& menu, int16_t oldi, int16_t i) {
+    conGotoXY(menu.col, menu.row + oldi);
     conTextColor(LABEL_COLOUR);
-    conPuts(labels[oldi]);
+    conPuts(menu.labels[oldi]);
     conTextColor(HIGHLIGHT_COLOUR);
-    conGotoXY(col, row + i);
-    conPuts(labels[i]);
-    conGotoXY(col, row + i);  // the cursor rests on the label's first character
+    conGotoXY(menu.col, menu.row + i);
+    conPuts(menu.labels[i]);
+    conGotoXY(menu.col, menu.row + i);  // the cursor rests on the label's first character
 }
 
 }  // namespace
@@ -46,12 +37,12 @@ int Draw_labels(const char** labels, int16_t count, int col, int row) {
     return 0;
 }
 
-int Menu_loop(const char** labels, int16_t count, int col, int row, MenuEnter enter) {
-    const int16_t last = int16_t(count - 1);
+int Menu_loop(const MenuView& menu, MenuEnter enter) {
+    const int16_t last = int16_t(menu.count - 1);
     int16_t i = 0;  // no label is highlighted until the first movement key
     int ok = 1;
-    Draw_labels(labels, count, col, row);
-    conGotoXY(col, row + 1);
+    Draw_labels(menu.labels, menu.count, menu.col, menu.row);
+    conGotoXY(menu.col, menu.row + 1);
     while (ok) {
         if (!conKeyWaiting()) continue;
         int16_t oldi = i;
@@ -65,50 +56,19 @@ int Menu_loop(const char** labels, int16_t count, int col, int row, MenuEnter en
             default: break;
         }
         // `enter` gets the entry by value, so it is current again afterwards.
-        if (command && !enter(i)) ok = 0;
-        highlight(labels, col, row, oldi, i);
+        if (command && !enter(menu, i)) ok = 0;
+        highlight(menu, oldi, i);
     }
     return 0;
 }
 
-int Repaint_menu(const char** labels, int16_t count, int col, int row) {
+int Repaint_menu(const MenuView& menu) {
     conClear();
     DisplayAnsi();
-    Draw_labels(labels, count, col, row);
+    Draw_labels(menu.labels, menu.count, menu.col, menu.row);
     return 0;
 }
 
 int Draw_title(const char** titlebuf, int16_t titlelength) {
     return Draw_labels(titlebuf, titlelength, 20, 10);
-}
-
-// ---------------------------------------------------------------- main menu
-
-namespace {
-
-enum { TALES_ENTRY = 2, IMAGES_ENTRY = 4, RECORDS_ENTRY = 8, QUIT_ENTRY = 10 };
-
-// The labels Getcommands runs on, for the repaint after each action.
-const char** mainCommands;
-int16_t mainLength;
-
-int mainEnter(int16_t entry) {
-    switch (entry) {
-        case TALES_ENTRY: Tales(); break;
-        case IMAGES_ENTRY: Images(); break;
-        case RECORDS_ENTRY: Records(); break;
-        default:
-            if (MainFiles[entry]) list(MainFiles[entry], filebuf);
-            break;
-    }
-    Repaint_menu(mainCommands, mainLength, 20, 10);
-    return entry != QUIT_ENTRY;
-}
-
-}  // namespace
-
-int Getcommands(const char** commands, int16_t titlelength) {
-    mainCommands = commands;
-    mainLength = titlelength;
-    return Menu_loop(commands, titlelength, 20, 10, mainEnter);
 }

@@ -3,20 +3,28 @@
 
 #include <cstdint>
 
+// A running menu: the labels it shows (entry 0 is the blank above them) and
+// where entry 0 is drawn.
+struct MenuView {
+    const char** labels;
+    int16_t count;
+    int col, row;
+};
+
 // What Enter does in one menu: runs the action of `entry` and repaints the
 // menu's screen. Returns 0 when the menu is to end (its Back or quit entry),
 // else 1.
-using MenuEnter = int (*)(int16_t entry);
+using MenuEnter = int (*)(const MenuView& menu, int16_t entry);
 
 // Draws entries 0 to count - 1 of a label array, entry k at (col, row + k),
 // in white.
 int Draw_labels(const char** labels, int16_t count, int col, int row);
 
-// The menu loop: draws the labels at (col, row), then polls keys (Up, Down,
-// Space, Enter, Escape) and moves the highlight until Escape or until
-// `enter` returns 0. The caller has painted the screen behind the labels.
-int Menu_loop(const char** labels, int16_t count, int col, int row, MenuEnter enter);
+// The menu loop: draws the labels, then polls keys (Up, Down, Space, Enter,
+// Escape) and moves the highlight until Escape or until `enter` returns 0.
+// The caller has painted the screen behind the labels.
+int Menu_loop(const MenuView& menu, MenuEnter enter);
 
 // The repaint after an action in the document menus: clear the screen, the
 // title screen, the labels.
-int Repaint_menu(const char** labels, int16_t count, int col, int row);
+int Repaint_menu(const MenuView& menu);

@@ -18,12 +18,11 @@ struct DocumentMenu {
     const char* const* files;  // the document of each entry, or null
     int16_t count;             // entries, the blank entry 0 included; Back is the last
     int col, row;              // where entry 0 is drawn
-    const char** shown;        // the running menu's own copy of its labels
 };
 
-DocumentMenu tales = {TalesLabels, TalesFiles, int16_t(std::size(TalesLabels)), 20, 10, nullptr};
-DocumentMenu records = {RecordsLabels, RecordsFiles, int16_t(std::size(RecordsLabels)), 20, 10, nullptr};
-DocumentMenu dossier = {DossierLabels, DossierFiles, int16_t(std::size(DossierLabels)), 2, 9, nullptr};
+const DocumentMenu tales = {TalesLabels, TalesFiles, int16_t(std::size(TalesLabels)), 20, 10};
+const DocumentMenu records = {RecordsLabels, RecordsFiles, int16_t(std::size(RecordsLabels)), 20, 10};
+const DocumentMenu dossier = {DossierLabels, DossierFiles, int16_t(std::size(DossierLabels)), 2, 9};
 
 constexpr int kMostEntries = 13;
 static_assert(std::size(TalesLabels) <= kMostEntries && std::size(RecordsLabels) <= kMostEntries &&
@@ -33,29 +32,28 @@ enum { DOSSIER_ENTRY = 1 };  // in Records
 
 // Opens the entry's document, if it has one, and repaints the menu; ends
 // the menu on its Back entry.
-int enterDocument(const DocumentMenu& menu, int16_t entry) {
-    if (menu.files[entry]) list(menu.files[entry], filebuf);
-    Repaint_menu(menu.shown, menu.count, menu.col, menu.row);
+int enterDocument(const MenuView& menu, const char* const* files, int16_t entry) {
+    if (files[entry]) list(files[entry], filebuf);
+    Repaint_menu(menu);
     return entry != menu.count - 1;
 }
 
-int talesEnter(int16_t entry) { return enterDocument(tales, entry); }
+int talesEnter(const MenuView& menu, int16_t entry) { return enterDocument(menu, tales.files, entry); }
 
-int recordsEnter(int16_t entry) {
+int recordsEnter(const MenuView& menu, int16_t entry) {
     if (entry == DOSSIER_ENTRY) Dossier();
-    return enterDocument(records, entry);
+    return enterDocument(menu, records.files, entry);
 }
 
-int dossierEnter(int16_t entry) { return enterDocument(dossier, entry); }
+int dossierEnter(const MenuView& menu, int16_t entry) { return enterDocument(menu, dossier.files, entry); }
 
-int runMenu(DocumentMenu& menu, MenuEnter enter) {
+// The menu runs on a copy of its labels, as each menu keeps its own.
+int runMenu(const DocumentMenu& menu, MenuEnter enter) {
     const char* labels[kMostEntries];
     std::copy(menu.labels, menu.labels + menu.count, labels);
-    menu.shown = labels;
     conClear();
     DisplayAnsi();
-    Menu_loop(labels, menu.count, menu.col, menu.row, enter);
-    menu.shown = nullptr;
+    Menu_loop({labels, menu.count, menu.col, menu.row}, enter);
     return 0;
 }
 

@@ -5,10 +5,11 @@
 
 // The three lines of words. Their lengths fix the stream's layout: the two
 // title lines end together in column 52 and the credit fills row 23 to the
-// right edge, so each must keep its length.
+// right edge, so each must keep its length. The welcome line and the title
+// read as one sentence; a blank each side centres the shorter title under it.
 #define WELCOME "Welcome to the history of"
-#define PACKAGE_TITLE "Fractals, 1872-1990 v1.0"
-#define AUTHOR_CREDIT "Compiled by readfile's team "
+#define PACKAGE_TITLE " fractals, 1872 to 1990 "
+#define AUTHOR_CREDIT "Edited by the readfile team "
 
 static_assert(sizeof WELCOME - 1 == 25, "the welcome line spans columns 28 to 52");
 static_assert(sizeof PACKAGE_TITLE - 1 == 24, "the package title spans columns 29 to 52");

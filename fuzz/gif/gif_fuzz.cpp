@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/scratch.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tests/gif/gif_model.h"
 #include "vgl/vgl.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/input.h"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "pc/machine.h"  // the exit statuses
+
 // What an executable says about itself. Each executable defines pcAbout.
 struct PcAbout {
     const char* name;     // the command, for messages and --help
@@ -15,12 +17,6 @@ struct PcAbout {
     const char* keys;     // what --help says after the options
 };
 extern const PcAbout pcAbout;
-
-// Exit statuses of the entry points, beside the program's own.
-enum {
-    PC_EXIT_NO_HOST = 1,  // neither a window nor a terminal to run in
-    PC_EXIT_USAGE = 64,   // a bad option, or a folder that cannot be opened
-};
 
 enum PcFrontEnd { PC_FRONTEND_AUTO, PC_FRONTEND_WINDOW, PC_FRONTEND_TERMINAL };
 

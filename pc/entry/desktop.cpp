@@ -6,7 +6,7 @@
 
 #include "pc/entry/commandline.h"
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/program.h"
 
 #undef main
@@ -21,7 +21,7 @@ int startFrontEnd(PcFrontEnd choice) {
         case PC_FRONTEND_WINDOW:
             if (pcWindowStart(why) == 0) return 0;
             std::fprintf(stderr, "%s: %s\n", pcAbout.name, why.c_str());
-            return 1;
+            return PC_EXIT_NO_HOST;
         case PC_FRONTEND_AUTO:
             break;
     }

@@ -5,7 +5,7 @@
 
 #include "pc/entry/commandline.h"
 #include "pc/headless/headless.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/program.h"
 
 #undef main
@@ -31,7 +31,8 @@ const char kUsage[] =
     "  --log FILE     one line per machine event\n\n"
     "Exit status: the program's own (0, or 2 when a picture finds no heap), 130\n"
     "after CtrlC or CtrlBreak, 100 when the program waits for a key after the\n"
-    "script is used up, 64 for a bad option or key token.\n";
+    "script is used up, 64 for a bad option or key token, 101 when a dump or\n"
+    "the log cannot be written.\n";
 
 }  // namespace
 
@@ -50,9 +51,9 @@ int main(int argc, char** argv) {
         return PC_EXIT_USAGE;
     }
     if (options.dir.empty()) pcEnterFolder(about, "");
-    if (!headlessStart(options, error)) {
+    if (int status = headlessStart(options, error)) {
         std::fprintf(stderr, "%s: %s\n", about.name, error.c_str());
-        return PC_EXIT_USAGE;
+        return status;
     }
     char* programArgs[] = {argv[0], nullptr};
     pcExit(pcProgramMain(1, programArgs));

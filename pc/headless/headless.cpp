@@ -9,29 +9,33 @@
 #include <memory>
 
 #include "pc/cp437.h"
-#include "pc/machine.h"
+#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/render.h"
 
 namespace {
 
+// The harness's key names: a PC key, pressed with these modifiers.
 struct NamedKey {
     const char* name;
-    unsigned scan;
-    int extended;
-    unsigned word;
+    PcKeyId key;
+    int mods;
+};
+const NamedKey kNamedKeys[] = {
+    {"Enter", PCK_ENTER, 0},       {"Esc", PCK_ESCAPE, 0},          {"Space", PCK_SPACE, 0},
+    {"Tab", PCK_TAB, 0},           {"Backspace", PCK_BACKSPACE, 0}, {"Up", PCK_UP, 0},
+    {"Down", PCK_DOWN, 0},         {"Left", PCK_LEFT, 0},           {"Right", PCK_RIGHT, 0},
+    {"Home", PCK_HOME, 0},         {"End", PCK_END, 0},             {"PgUp", PCK_PGUP, 0},
+    {"PgDn", PCK_PGDN, 0},         {"Ins", PCK_INSERT, 0},          {"Del", PCK_DELETE, 0},
+    {"CtrlHome", PCK_HOME, PC_MOD_CTRL},  {"CtrlEnd", PCK_END, PC_MOD_CTRL},
+    {"CtrlPgUp", PCK_PGUP, PC_MOD_CTRL},  {"CtrlPgDn", PCK_PGDN, PC_MOD_CTRL},
+    {"CtrlLeft", PCK_LEFT, PC_MOD_CTRL},  {"CtrlRight", PCK_RIGHT, PC_MOD_CTRL},
+    {"F11", PCK_F11, 0},           {"F12", PCK_F12, 0},             {"CtrlC", PCK_C, PC_MOD_CTRL},
 };
 
-// Key words as the BIOS gives them; the grey keys carry E0h on the wire.
-const NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C, 0, 0x1C0D},    {"Esc", 0x01, 0, 0x011B},       {"Space", 0x39, 0, 0x3920},
-    {"Tab", 0x0F, 0, 0x0F09},      {"Backspace", 0x0E, 0, 0x0E08}, {"Up", 0x48, 1, 0x4800},
-    {"Down", 0x50, 1, 0x5000},     {"Left", 0x4B, 1, 0x4B00},      {"Right", 0x4D, 1, 0x4D00},
-    {"Home", 0x47, 1, 0x4700},     {"End", 0x4F, 1, 0x4F00},       {"PgUp", 0x49, 1, 0x4900},
-    {"PgDn", 0x51, 1, 0x5100},     {"Ins", 0x52, 1, 0x5200},       {"Del", 0x53, 1, 0x5300},
-    {"CtrlHome", 0x47, 1, 0x7700}, {"CtrlEnd", 0x4F, 1, 0x7500},   {"CtrlPgUp", 0x49, 1, 0x8400},
-    {"CtrlPgDn", 0x51, 1, 0x7600}, {"CtrlLeft", 0x4B, 1, 0x7300},  {"CtrlRight", 0x4D, 1, 0x7400},
-    {"F11", 0x57, 0, 0x8500},      {"F12", 0x58, 0, 0x8600},       {"CtrlC", 0x2E, 0, PC_KEY_CTRL_C},
-};
+HeadlessKey press(const PcKey& key, int mods) {
+    return {HeadlessKey::Press, key.code, key.extended, pcKeyWord(key, mods)};
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,12 +57,30 @@ HeadlessOptions opts;
 size_t nextKey;
 FILE* logFile;
 
-void logLine(const char* text) {
-    if (logFile) std::fprintf(logFile, "%u %s\n", pcFrame(), text);
+// The log's lines: the frame, then what happened.
+void logEvent(const PcEvent& e) {
+    if (!logFile) return;
+    std::fprintf(logFile, "%u ", pcFrame());
+    switch (e.kind) {
+        case PC_EVENT_MODE:
+            std::fprintf(logFile, "mode %X\n", e.mode);
+            break;
+        case PC_EVENT_DAC:
+            std::fprintf(logFile, "dac %d %d ", e.first, e.count);
+            for (int k = 0; k < e.count * 3; k++) std::fprintf(logFile, "%02x", pcDac[e.first * 3 + k]);
+            std::fputc('\n', logFile);
+            break;
+        case PC_EVENT_BELL:
+            std::fputs("bell\n", logFile);
+            break;
+        case PC_EVENT_OPEN:
+            std::fprintf(logFile, "open %s %s %s\n", e.name, e.text ? "text" : "binary", e.ok ? "ok" : "fail");
+            break;
+    }
 }
 
 void feedKey() {
-    if (nextKey == opts.keys.size()) pcExit(100);  // waits for a key nobody will press
+    if (nextKey == opts.keys.size()) pcExit(PC_EXIT_NO_INPUT);  // waits for a key nobody will press
     const HeadlessKey& k = opts.keys[nextKey++];
     switch (k.kind) {
         case HeadlessKey::Break:
@@ -79,70 +101,105 @@ void idle(int reason) {
     else feedKey();
 }
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+// ---- the dumps
 
-File create(const std::string& path) { return File(std::fopen(path.c_str(), "wb"), std::fclose); }
+std::string programName = "readfile-headless";
 
-void dumpText(const std::string& path) {
-    File f = create(path);
-    if (!f) return;
+// Says on stderr that `path` could not be written, with the host's reason
+// when it gave one; returns false.
+bool cannotWrite(const std::string& path, int error) {
+    if (error) std::fprintf(stderr, "%s: cannot write %s: %s\n", programName.c_str(), path.c_str(), std::strerror(error));
+    else std::fprintf(stderr, "%s: cannot write %s\n", programName.c_str(), path.c_str());
+    return false;
+}
+
+// Closes a dump file: true when every byte reached it (a full disk shows
+// only here, when the buffer is flushed).
+bool finish(FILE* f, const std::string& path) {
+    errno = 0;
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);  // a failed flush tries again and gives its reason
+    int error = errno;
+    if (std::fclose(f) != 0 && ok) ok = false, error = errno;
+    return ok || cannotWrite(path, error);
+}
+
+FILE* create(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) cannotWrite(path, errno);
+    return f;
+}
+
+bool dumpText(const std::string& path) {
+    FILE* f = create(path);
+    if (!f) return false;
     for (int row = 0; row < PC_TEXT_ROWS; row++) {
         for (int col = 0; col < PC_TEXT_COLS; col++) {
             char utf8[4];
-            std::fwrite(utf8, 1, pcCp437Utf8(pcTextMem[(row * PC_TEXT_COLS + col) * 2], utf8), f.get());
+            std::fwrite(utf8, 1, pcCp437Utf8(pcTextMem[(row * PC_TEXT_COLS + col) * 2], utf8), f);
         }
-        std::fputc('\n', f.get());
+        std::fputc('\n', f);
     }
+    return finish(f, path);
 }
 
-void dumpAttrs(const std::string& path) {
-    File f = create(path);
-    if (!f) return;
+bool dumpAttrs(const std::string& path) {
+    FILE* f = create(path);
+    if (!f) return false;
     for (int row = 0; row < PC_TEXT_ROWS; row++) {
         for (int col = 0; col < PC_TEXT_COLS; col++) {
-            std::fprintf(f.get(), "%02X", pcTextMem[(row * PC_TEXT_COLS + col) * 2 + 1]);
+            std::fprintf(f, "%02X", pcTextMem[(row * PC_TEXT_COLS + col) * 2 + 1]);
         }
-        std::fputc('\n', f.get());
+        std::fputc('\n', f);
     }
+    return finish(f, path);
 }
 
-void dumpRaw(const std::string& path, const void* data, size_t size) {
-    File f = create(path);
-    if (f) std::fwrite(data, 1, size, f.get());
+bool dumpRaw(const std::string& path, const void* data, size_t size) {
+    FILE* f = create(path);
+    if (!f) return false;
+    if (std::fwrite(data, 1, size, f) != size) {  // a block this large is written at once
+        int error = errno;
+        std::fclose(f);
+        return cannotWrite(path, error);
+    }
+    return finish(f, path);
 }
 
-void dumpPng(const std::string& path) {
+bool dumpPng(const std::string& path) {
     static uint32_t rgb[PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT];
     int width, height;
     pcRender(rgb, &width, &height);
-    if (pcWritePng(path.c_str(), rgb, width, height) != 0) {
-        std::fprintf(stderr, "readfile-headless: cannot write %s\n", path.c_str());
-    }
+    errno = 0;
+    return pcWritePng(path.c_str(), rgb, width, height) == 0 || cannotWrite(path, errno);
 }
 
 void shutdown(int status) {
-    if (!opts.text.empty()) dumpText(opts.text);
-    if (!opts.attrs.empty()) dumpAttrs(opts.attrs);
-    if (!opts.png.empty()) dumpPng(opts.png);
-    if (!opts.vram.empty()) dumpRaw(opts.vram, pcVgaMem, PC_VGA_SIZE);
-    if (!opts.dac.empty()) dumpRaw(opts.dac, pcDac, sizeof pcDac);
+    bool ok = true;
+    if (!opts.text.empty()) ok &= dumpText(opts.text);
+    if (!opts.attrs.empty()) ok &= dumpAttrs(opts.attrs);
+    if (!opts.png.empty()) ok &= dumpPng(opts.png);
+    if (!opts.vram.empty()) ok &= dumpRaw(opts.vram, pcVgaMem, PC_VGA_SIZE);
+    if (!opts.dac.empty()) ok &= dumpRaw(opts.dac, pcDac, sizeof pcDac);
     if (logFile) {
-        char text[32];
-        std::snprintf(text, sizeof text, "end %d", status);
-        logLine(text);
-        std::fclose(logFile);
+        std::fprintf(logFile, "%u end %d\n", pcFrame(), status);
+        ok &= finish(logFile, opts.log);
         logFile = nullptr;
+    }
+    // A run whose dumps are missing must not pass for the program's result.
+    if (!ok) {
+        std::fflush(nullptr);
+        std::_Exit(PC_EXIT_DUMP_FAILED);
     }
 }
 
-const PcHost kHost = {idle, nullptr, logLine, shutdown};
+const PcHost kHost = {idle, nullptr, logEvent, shutdown};
 
 }  // namespace
 
 bool headlessKey(const std::string& token, HeadlessKey& key) {
     for (const NamedKey& k : kNamedKeys) {
         if (token == k.name) {
-            key = {HeadlessKey::Press, k.scan, k.extended, k.word};
+            key = press(pcKey(k.key), k.mods);
             return true;
         }
     }
@@ -153,15 +210,14 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
     if (token.size() >= 2 && token[0] == 'F' && token.find_first_not_of("0123456789", 1) == std::string::npos) {
         int n = std::atoi(token.c_str() + 1);
         if (n >= 1 && n <= 10) {
-            unsigned scan = unsigned(0x3A + n);
-            key = {HeadlessKey::Press, scan, 0, scan << 8};
+            key = press(pcKey(PcKeyId(PCK_F1 + n - 1)), 0);
             return true;
         }
         return false;
     }
     if (token.size() == 1 && token[0] > 0x20 && token[0] < 0x7F) {
-        unsigned ch = uint8_t(token[0]);
-        key = {HeadlessKey::Press, pcScanForChar(token[0]), 0, pcScanForChar(token[0]) << 8 | ch};
+        const PcKey* typed = pcKeyForChar(token[0]);
+        key = press(*typed, (typed->normal & 0xFF) == uint8_t(token[0]) ? 0 : PC_MOD_SHIFT);
         return true;
     }
     if (token.size() == 7 && token.compare(0, 5, "scan:") == 0) {
@@ -174,6 +230,10 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
 }
 
 bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error) {
+    if (argc > 0 && argv[0][0]) {
+        const char* slash = std::strrchr(argv[0], '/');
+        programName = slash ? slash + 1 : argv[0];
+    }
     for (int k = 1; k < argc; k++) {
         std::string option = argv[k];
         if (k + 1 >= argc) {
@@ -225,18 +285,18 @@ bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error
     return true;
 }
 
-bool headlessStart(const HeadlessOptions& options, std::string& error) {
+int headlessStart(const HeadlessOptions& options, std::string& error) {
     opts = options;
     nextKey = 0;
     if (!opts.log.empty() && !(logFile = std::fopen(opts.log.c_str(), "w"))) {
         error = "cannot write " + opts.log + ": " + std::strerror(errno);
-        return false;
+        return PC_EXIT_DUMP_FAILED;
     }
     if (!opts.dir.empty() && pcSetDosDirectory(opts.dir.c_str()) != 0) {
         error = "cannot enter " + opts.dir + ": " + std::strerror(errno);
-        return false;
+        return PC_EXIT_USAGE;
     }
     pcSetHeapCapacity(opts.heap);
     pcSetHost(&kHost);
-    return true;
+    return 0;
 }

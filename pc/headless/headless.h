@@ -26,6 +26,7 @@ bool headlessParse(int argc, char** argv, HeadlessOptions& options, std::string&
 // Parses one key token ("Enter", "a", "scan:4D", ...).
 bool headlessKey(const std::string& token, HeadlessKey& key);
 
-// Installs the headless host for a parsed command line; returns false with a
-// message when an output file cannot be opened.
-bool headlessStart(const HeadlessOptions& options, std::string& error);
+// Installs the headless host for a parsed command line. Returns 0, or the
+// exit status with a message in `error`: PC_EXIT_DUMP_FAILED when the log
+// cannot be created, PC_EXIT_USAGE when the directory cannot be entered.
+int headlessStart(const HeadlessOptions& options, std::string& error);

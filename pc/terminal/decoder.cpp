@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "pc/cp437.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ constexpr size_t kMaxString = 4096;   // OSC / APC / DCS answers we read
 
 const char kPasteEnd[] = "\x1b[201~";
 
-bool isPrefix(const std::string& s, size_t from, const char* whole, size_t wholeLen) {
+bool isPrefix(std::string_view s, size_t from, const char* whole, size_t wholeLen) {
     size_t have = s.size() - from;
     return have < wholeLen && s.compare(from, have, whole, have) == 0;
 }
@@ -46,7 +49,7 @@ void controlKey(unsigned char c, int* key, int* mods) {
 }
 
 // One character: a control byte, ASCII, or a UTF-8 sequence.
-size_t parseChar(const TermDecoder* d, const std::string& s, size_t at, int* key, int* mods, int flush) {
+size_t parseChar(const TermDecoder* d, std::string_view s, size_t at, int* key, int* mods, int flush) {
     unsigned char c = s[at];
     *mods = 0;
     if (c < 0x20 || c == 0x7F) {
@@ -61,20 +64,12 @@ size_t parseChar(const TermDecoder* d, const std::string& s, size_t at, int* key
         *key = c >= 0xA0 ? c : 0;  // C1 controls mean nothing
         return 1;
     }
-    int len = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (!len) {
-        *key = 0;
+    char32_t u;
+    int len = pcUtf8Decode(s.data() + at, s.size() - at, &u);
+    if (len == 0) return flush ? (*key = 0, 1) : 0;  // the rest may come in the next read
+    if (len < 0) {
+        *key = 0;  // a broken sequence: drop its lead byte
         return 1;
-    }
-    char32_t u = c & (0x3F >> (len - 1));
-    for (int k = 1; k < len; k++) {
-        if (at + k >= s.size()) return flush ? (*key = 0, 1) : 0;
-        unsigned char cont = s[at + k];
-        if ((cont & 0xC0) != 0x80) {
-            *key = 0;  // a broken sequence: drop its lead byte
-            return 1;
-        }
-        u = u << 6 | (cont & 0x3F);
     }
     *key = int(u);
     return size_t(len);
@@ -88,7 +83,7 @@ struct CsiParams {
     int sub[8] = {};       // subfields present in each field
 };
 
-void parseParams(const std::string& s, size_t from, size_t to, CsiParams* p) {
+void parseParams(std::string_view s, size_t from, size_t to, CsiParams* p) {
     if (from == to) return;
     p->count = 1;
     for (size_t k = from; k < to; k++) {
@@ -192,6 +187,7 @@ void csiKey(TermDecoder* d, const CsiParams& p, char final, TermEvent* ev) {
             if (n == 200) {
                 d->inPaste = 1;
                 d->afterPasteCr = 0;
+                d->pasteBytes = 0;
                 return;
             }
             if (n == 27) {  // xterm's modifyOtherKeys: CSI 27 ; mods ; code ~
@@ -233,6 +229,10 @@ void csiReply(const CsiParams& p, char marker, char final, TermEvent* ev) {
     } else if (marker == '?' && final == 'u') {
         ev->type = TE_REPLY_KEYBOARD;
         ev->a = param(p, 0, 0, 0);
+    } else if (marker == '?' && final == 'S' && p.count == 4 && param(p, 0, 0, 0) == 2 && param(p, 1, 0, 0) == 0) {
+        ev->type = TE_REPLY_GEOMETRY;  // graphics attributes: item 2 (sixel geometry), status 0 (done)
+        ev->a = param(p, 2, 0, 0);
+        ev->b = param(p, 3, 0, 0);
     } else if (!marker && final == 't' && param(p, 0, 0, 0) == 4) {
         ev->type = TE_REPLY_PIXELS;
         ev->a = param(p, 2, 0, 0);
@@ -240,7 +240,7 @@ void csiReply(const CsiParams& p, char marker, char final, TermEvent* ev) {
     }
 }
 
-size_t parseCsi(TermDecoder* d, const std::string& s, TermEvent* ev) {
+size_t parseCsi(TermDecoder* d, std::string_view s, TermEvent* ev) {
     size_t k = 2;
     char marker = 0;
     if (k < s.size() && s[k] >= 0x3C && s[k] <= 0x3F) marker = s[k++];
@@ -264,7 +264,7 @@ size_t parseCsi(TermDecoder* d, const std::string& s, TermEvent* ev) {
 
 // ---- SS3: ESC O [modifier digits] final
 
-size_t parseSs3(const std::string& s, TermEvent* ev) {
+size_t parseSs3(std::string_view s, TermEvent* ev) {
     size_t k = 2;
     int bits = 0;
     while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
@@ -288,19 +288,19 @@ size_t parseSs3(const std::string& s, TermEvent* ev) {
 
 // ---- OSC, APC, DCS answers: up to BEL or ESC backslash
 
-size_t parseString(const std::string& s, TermEvent* ev) {
+size_t parseString(std::string_view s, TermEvent* ev) {
     for (size_t k = 2; k < s.size(); k++) {
         bool bel = s[k] == 0x07;
         bool st = s[k] == ESC && k + 1 < s.size() && s[k + 1] == '\\';
         if (s[k] == ESC && k + 1 == s.size()) return 0;
         if (!bel && !st) continue;
-        std::string body = s.substr(2, k - 2);
+        std::string_view body = s.substr(2, k - 2);
         if (s[1] == ']' && body.compare(0, 2, "4;") == 0) {
             ev->type = TE_REPLY_PALETTE;
-            ev->a = std::atoi(body.c_str() + 2);
-        } else if (s[1] == '_' && body[0] == 'G') {
+            ev->a = std::atoi(std::string(body.substr(2)).c_str());
+        } else if (s[1] == '_' && !body.empty() && body[0] == 'G') {
             ev->type = TE_REPLY_GRAPHICS;
-            ev->a = body.find(";OK") != std::string::npos;
+            ev->a = body.find(";OK") != std::string_view::npos;
         }
         return k + (st ? 2 : 1);
     }
@@ -311,7 +311,7 @@ size_t parseString(const std::string& s, TermEvent* ev) {
 
 // Returns the length of the longest string that the input starts with, or
 // -1 when the input is still a prefix of a longer string.
-long matchStrings(const TermDecoder* d, const std::string& s, int flush, const TermKeyString** found) {
+long matchStrings(const TermDecoder* d, std::string_view s, int flush, const TermKeyString** found) {
     size_t best = 0;
     bool waiting = false;
     for (const TermKeyString& ks : d->strings) {
@@ -325,7 +325,7 @@ long matchStrings(const TermDecoder* d, const std::string& s, int flush, const T
     return long(best);
 }
 
-size_t parseEscape(TermDecoder* d, const std::string& s, TermEvent* ev, int flush) {
+size_t parseEscape(TermDecoder* d, std::string_view s, TermEvent* ev, int flush) {
     const TermKeyString* ks = nullptr;
     long m = matchStrings(d, s, flush, &ks);
     if (m < 0) return 0;
@@ -368,7 +368,7 @@ size_t parseEscape(TermDecoder* d, const std::string& s, TermEvent* ev, int flus
 
 // ---- bracketed paste
 
-size_t parsePaste(TermDecoder* d, const std::string& s, TermEvent* ev, int flush) {
+size_t parsePaste(TermDecoder* d, std::string_view s, TermEvent* ev, int flush) {
     size_t endLen = sizeof kPasteEnd - 1;
     if (s.compare(0, endLen, kPasteEnd) == 0) {
         d->inPaste = 0;
@@ -382,19 +382,35 @@ size_t parsePaste(TermDecoder* d, const std::string& s, TermEvent* ev, int flush
     if (lf && d->afterPasteCr) key = 0;  // CR LF is one line end
     else if (lf) key = TK_ENTER, mods = 0;
     d->afterPasteCr = cr;
-    if (key == TK_ESCAPE) key = 0;  // an ESC byte in pasted text is not a key
+    // Control bytes in pasted text are not keys: an ESC starts no sequence,
+    // and a 03h is no Ctrl-C (nor 1Ah a Ctrl-Z).
+    if (mods & TM_CTRL && key != TK_ENTER) key = 0;
+    if (key == TK_ESCAPE || key == TK_BACKSPACE) key = 0;
     if (key) setKey(ev, TE_PASTE, key, mods);
+    d->pasteBytes += used;
     return used;
 }
 
 }  // namespace
 
-void termDecoderFeed(TermDecoder* d, const char* bytes, size_t n) { d->pending.append(bytes, n); }
+void termDecoderFeed(TermDecoder* d, const char* bytes, size_t n) {
+    // What was decoded goes before more is appended, so that a long paste
+    // costs its length and not its length squared.
+    d->pending.erase(0, d->used);
+    d->used = 0;
+    d->pending.append(bytes, n);
+}
+
+void termDecoderEndPaste(TermDecoder* d) {
+    d->inPaste = 0;
+    d->pasteBytes = 0;
+}
 
 int termDecoderNext(TermDecoder* d, TermEvent* ev, int flush) {
-    while (!d->pending.empty()) {
+    while (d->used < d->pending.size()) {
         TermEvent e = {};
-        const std::string& s = d->pending;
+        std::string_view s = std::string_view(d->pending).substr(d->used);
+        if (d->inPaste && d->pasteBytes >= TERM_PASTE_MAX_BYTES) termDecoderEndPaste(d);
         size_t used;
         if (d->inPaste) {
             used = parsePaste(d, s, &e, flush);
@@ -406,7 +422,7 @@ int termDecoderNext(TermDecoder* d, TermEvent* ev, int flush) {
             if (used && key) setKey(&e, TE_PRESS, key, mods);
         }
         if (!used) return 0;
-        d->pending.erase(0, used);
+        d->used += used;
         if (e.type) {
             *ev = e;
             return 1;
@@ -415,4 +431,4 @@ int termDecoderNext(TermDecoder* d, TermEvent* ev, int flush) {
     return 0;
 }
 
-int termDecoderWaiting(const TermDecoder* d) { return !d->pending.empty(); }
+int termDecoderWaiting(const TermDecoder* d) { return d->used < d->pending.size(); }

@@ -20,6 +20,7 @@ enum TermEventType {
     TE_REPLY_GRAPHICS, // kitty graphics query; a = 1 when it answered OK
     TE_REPLY_PALETTE,  // an OSC 4 colour report; a = the colour index
     TE_REPLY_PIXELS,   // text area size in pixels; a = width, b = height
+    TE_REPLY_GEOMETRY, // the largest sixel image; a = width, b = height
 };
 
 struct TermEvent {
@@ -37,10 +38,17 @@ struct TermKeyString {
     int mods;
 };
 
+// A paste longer than this ends its paste state: a start marker whose end
+// never comes must not make the rest of the session pasted text. Far more
+// than anyone pastes into a reader of menus.
+constexpr size_t TERM_PASTE_MAX_BYTES = 16u << 20;
+
 struct TermDecoder {
-    std::string pending;  // bytes not yet decoded
+    std::string pending;  // bytes received; those before `used` are decoded
+    size_t used = 0;
     int utf8 = 1;         // else bytes 80h-FFh are Latin-1 characters
     int inPaste = 0;
+    size_t pasteBytes = 0;  // bytes of the current paste so far
     int afterPasteCr = 0;  // a pasted CR was just seen: a following LF is the same line end
     std::vector<TermKeyString> strings;
 };
@@ -52,6 +60,9 @@ void termDecoderFeed(TermDecoder* d, const char* bytes, size_t n);
 // terminal has been quiet long enough that an incomplete start is final: a
 // lone ESC is then the Escape key.
 int termDecoderNext(TermDecoder* d, TermEvent* ev, int flush);
+
+// Ends a paste whose end marker did not come (the terminal went quiet).
+void termDecoderEndPaste(TermDecoder* d);
 
 // The pending bytes begin a sequence that more input may complete, or else
 // a quiet terminal settles (a lone ESC becomes the Escape key, the start of

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 
@@ -33,6 +33,7 @@ void release(const TermEvent& ev) {
 }
 
 void deliver(TermInput* in, long long now) {
+    if (in->backlog.size() < TERM_BACKLOG_MAX / 2) in->dropping = 0;
     while (!in->backlog.empty() && pcKeysQueued() < TERM_QUEUE_AHEAD) {
         TermEvent ev = in->backlog.front();
         in->backlog.pop_front();
@@ -52,20 +53,55 @@ void releaseDue(TermInput* in, long long now) {
     }
 }
 
+// Keys that act on the host or the PC as soon as they are typed.
+bool actsAtOnce(TermInput* in, const TermEvent& ev) {
+    if (ev.type != TE_PRESS) return false;
+    if (ev.key == 'z' && ev.mods == TM_CTRL) {
+        in->suspend = 1;
+        return true;
+    }
+    TermPcKey k;
+    if (termPcKey(ev.key, ev.mods, &k) && k.word == PC_KEY_CTRL_C) pcCtrlBreak();
+    return false;  // Ctrl-C still goes on to the PC as the key it is
+}
+
+void hold(TermInput* in, const TermEvent& ev) {
+    // Releases have room of their own, so that a key pressed before a flood
+    // is still let go.
+    size_t room = ev.type == TE_RELEASE ? 2 * TERM_BACKLOG_MAX : TERM_BACKLOG_MAX;
+    if (in->backlog.size() < room) {
+        in->backlog.push_back(ev);
+        return;
+    }
+    if (!in->dropping) pcBell();
+    in->dropping = 1;
+}
+
+void decode(TermInput* in, int flush) {
+    TermEvent ev;
+    while (termDecoderNext(&in->decoder, &ev, flush)) {
+        if (ev.type >= TE_REPLY_DA) in->replies.push_back(ev);
+        else if (!actsAtOnce(in, ev)) hold(in, ev);
+    }
+}
+
+// A paste whose end marker never came is over once the terminal is quiet.
+void settlePaste(TermInput* in, long long now) {
+    if (in->decoder.inPaste && now - in->lastBytes >= TERM_PASTE_QUIET_NS) termDecoderEndPaste(&in->decoder);
+}
+
 }  // namespace
 
 void termInputBytes(TermInput* in, const char* bytes, size_t n, long long now) {
+    settlePaste(in, now);
     termDecoderFeed(&in->decoder, bytes, n);
     in->lastBytes = now;
+    decode(in, 0);
 }
 
 void termInputService(TermInput* in, long long now) {
-    int quiet = !in->awaitingAnswers && now - in->lastBytes >= TERM_ESCAPE_WAIT_NS;
-    TermEvent ev;
-    while (termDecoderNext(&in->decoder, &ev, quiet)) {
-        if (ev.type >= TE_REPLY_DA) in->replies.push_back(ev);
-        else in->backlog.push_back(ev);
-    }
+    settlePaste(in, now);
+    decode(in, !in->awaitingAnswers && now - in->lastBytes >= TERM_ESCAPE_WAIT_NS);
     deliver(in, now);
     releaseDue(in, now);
 }

@@ -8,13 +8,23 @@
 
 #include "pc/terminal/decoder.h"
 
-// A lone ESC is the Escape key once the terminal has been quiet this long.
-constexpr long long TERM_ESCAPE_WAIT_NS = 50'000'000;
+// A lone ESC is the Escape key once the terminal has been quiet this long:
+// long enough that a cursor key's sequence cut in two by a slow link is
+// still one key. (A terminal speaking the kitty keyboard protocol sends the
+// Escape key as a sequence of its own, which needs no wait.)
+constexpr long long TERM_ESCAPE_WAIT_NS = 100'000'000;
+// A paste whose end marker has not come is over once the terminal has been
+// quiet this long.
+constexpr long long TERM_PASTE_QUIET_NS = 500'000'000;
 // Without release reports a press is released this long after its last
 // make code (a key the terminal repeats stays down meanwhile).
 constexpr long long TERM_RELEASE_AFTER_NS = 100'000'000;
 // Key words let into the BIOS queue ahead of the program.
 constexpr int TERM_QUEUE_AHEAD = 64;
+// Decoded keys held back beyond those: a pasted page of text arrives whole,
+// while a flood cannot grow memory. Further keys are dropped with a bell,
+// as a PC's full keyboard buffer drops them.
+constexpr size_t TERM_BACKLOG_MAX = 4096;
 
 struct TermInput {
     TermDecoder decoder;
@@ -28,8 +38,13 @@ struct TermInput {
     int releases = 0;        // the terminal reports releases (kitty keyboard)
     int awaitingAnswers = 0; // answers may come in pieces: no lone ESC is final
     long long lastBytes = 0; // when input last arrived
+    int dropping = 0;        // keys are being dropped (one bell for the run)
+    int suspend = 0;         // Ctrl-Z was pressed: the caller stops the program
 };
 
+// Takes bytes from the terminal and decodes the complete events among them.
+// Ctrl-C and Ctrl-Break act on the emulated PC at once, ahead of any keys
+// still held back; Ctrl-Z sets `suspend` instead of reaching the PC.
 void termInputBytes(TermInput* in, const char* bytes, size_t n, long long now);
 
 // Decodes what has arrived, delivers what the queue has room for and sends

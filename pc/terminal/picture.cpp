@@ -9,13 +9,26 @@
 
 #include "pc/machine.h"
 #include "pc/render.h"
-#include "pc/terminal/compose.h"
+#include "pc/terminal/blocks.h"
 
 namespace {
 
 constexpr uint32_t kImageEveryFrames = 4;   // image updates at most ~17 a second
 constexpr uint32_t kBlocksEveryFrames = 2;  // a fade in RGB cells: 16 of its 32 steps
+// Updates after the first of a picture (images, or half blocks in RGB):
+// 400 KB a second, with 200 KB to start, so that a fade (half a second)
+// costs some 400 KB and shows a few steps, however large the picture. xterm
+// takes in sixel images at over 10 MB a second, so this is for slower
+// links and terminals, and for the bytes themselves.
+constexpr long long kPaceBytesPerSecond = 400'000, kPaceBurstBytes = 200'000;
+// The cell size when no answer tells it: a VT340's.
 constexpr int kGuessCellWidth = 10, kGuessCellHeight = 20;
+// Cell sizes in pixels that fonts really have; answers that imply others
+// are not believed.
+constexpr int kMinCellWidth = 2, kMaxCellWidth = 64, kMinCellHeight = 4, kMaxCellHeight = 128;
+// An image larger than 4 screen pixels a picture pixel across shows nothing
+// more (and 1280x960 palette indices are 1.2 MB).
+constexpr int kMaxImageWidth = 4 * int(PC_GFX_WIDTH), kMaxImageHeight = kMaxImageWidth * 3 / 4;
 
 void base64(const uint8_t* data, size_t n, std::string& out) {
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -37,11 +50,13 @@ struct Area {
 };
 
 Area imageArea(const TermPicture* p, const TermScreen* s) {
-    int cw = p->pixelWidth ? std::max(1, p->pixelWidth / s->cols) : kGuessCellWidth;
-    int ch = p->pixelHeight ? std::max(1, p->pixelHeight / s->rows) : kGuessCellHeight;
+    int cw = p->cellWidth ? p->cellWidth : kGuessCellWidth;
+    int ch = p->cellHeight ? p->cellHeight : kGuessCellHeight;
     // One row is kept free: a sixel image that touches the bottom scrolls.
-    int availW = s->cols * cw, availH = std::max(1, s->rows - 1) * ch;
-    int width = std::min(availW, availH * 4 / 3);
+    long long availW = std::min<long long>(kMaxImageWidth, (long long)s->cols * cw);
+    long long availH = std::min<long long>(kMaxImageHeight, (long long)std::max(1, s->rows - 1) * ch);
+    if (p->maxWidth) availW = std::min<long long>(availW, p->maxWidth), availH = std::min<long long>(availH, p->maxHeight);
+    int width = int(std::min(availW, availH * 4 / 3));
     int height = width * 3 / 4;
     Area a;
     a.width = std::max(1, width);
@@ -87,26 +102,64 @@ void drawKitty(const TermPicture* p, const TermScreen* s, std::string& out) {
 
 }  // namespace
 
-void termPictureSetup(TermPicture* p, int kind, int pixelWidth, int pixelHeight) {
+void termPictureSetup(TermPicture* p, int kind, int cols, int rows, const TermPixelAnswers& a) {
+    *p = TermPicture{};
     p->kind = kind;
-    p->pixelWidth = pixelWidth;
-    p->pixelHeight = pixelHeight;
-    p->imageShown = 0;
+    cols = std::max(1, cols), rows = std::max(1, rows);
+    // A cell size from an area of cols x rows cells, if it is one a font has.
+    auto cellsFrom = [&](int width, int height) {
+        int cw = width / cols, ch = height / rows;
+        if (cw < kMinCellWidth || cw > kMaxCellWidth || ch < kMinCellHeight || ch > kMaxCellHeight) return false;
+        p->cellWidth = cw, p->cellHeight = ch;
+        return true;
+    };
+    if (a.sixelWidth > 0 && a.sixelHeight > 0 && a.sixelWidth <= (long long)cols * kMaxCellWidth &&
+        a.sixelHeight <= (long long)rows * kMaxCellHeight) {
+        p->maxWidth = a.sixelWidth, p->maxHeight = a.sixelHeight;
+    }
+    // Where the window size is not told (xterm keeps it to itself unless
+    // allowed), the sixel geometry is the window's size, or less.
+    if (!cellsFrom(a.textWidth, a.textHeight) && p->maxWidth) cellsFrom(p->maxWidth, p->maxHeight);
 }
 
 void termPictureReset(TermPicture* p) { p->imageShown = p->blocksShown = 0; }
 
+namespace {
+
+// Whether an update may go now, `shown` telling whether this is the first of
+// a picture (which always goes and starts a fresh budget).
+bool paceAllows(TermPicture* p, int shown, uint32_t frame, uint32_t everyFrames) {
+    if (!shown) {
+        p->credit = kPaceBurstBytes;
+        p->creditAt = frame;
+        return true;
+    }
+    long long earned = (long long)(frame - p->creditAt) * kPaceBytesPerSecond / (long long)PC_FRAME_HZ;
+    p->credit = std::min(kPaceBurstBytes, p->credit + earned);
+    p->creditAt = frame;
+    return frame - p->sentAt >= everyFrames && p->credit >= 0;
+}
+
+void paid(TermPicture* p, uint32_t frame, size_t bytes) {
+    p->credit -= (long long)bytes;
+    p->sentAt = frame;
+}
+
+}  // namespace
+
 int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int palette, std::string& out) {
     uint32_t frame = pcFrame();
+    size_t before = out.size();
     if (p->kind == TERM_PICTURE_BLOCKS) {
-        if (!palette && p->blocksShown && frame - p->sentAt < kBlocksEveryFrames) return 0;
-        termComposePicture(f, s->cols, s->rows, utf8, palette);
+        // Through the palette a fade is palette changes alone, and cheap.
+        if (!palette && !paceAllows(p, p->blocksShown, frame, kBlocksEveryFrames)) return 0;
+        termComposePicture(f, s->cols, s->rows, utf8, palette, s->caps.colours);
         termScreenDraw(s, *f, out);
         p->blocksShown = 1;
-        p->sentAt = frame;
+        paid(p, frame, out.size() - before);
         return 1;
     }
-    if (p->imageShown && frame - p->sentAt < kImageEveryFrames) return 0;
+    if (!paceAllows(p, p->imageShown, frame, kImageEveryFrames)) return 0;
     if (!p->imageShown) {  // the text goes; it is drawn afresh on return
         // A scrolling region the text left set would scroll under a sixel
         // image that reaches its bottom.
@@ -117,7 +170,7 @@ int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int p
     if (p->kind == TERM_PICTURE_KITTY) drawKitty(p, s, out);
     else drawSixel(p, s, out);
     p->imageShown = 1;
-    p->sentAt = frame;
+    paid(p, frame, out.size() - before);
     return 1;
 }
 
@@ -131,27 +184,38 @@ void termPictureLeave(TermPicture* p, std::string& out) {
 
 void termSixel(const uint8_t* pixels, int w, int h, const uint32_t* palette, std::string& out) {
     out += "\x1bPq\"1;1;" + std::to_string(w) + ';' + std::to_string(h);
+    // Sixel colours are percentages: entries that round alike are one.
+    auto pct = [](uint32_t v) { return (v * 100 + 127) / 255; };
+    auto key = [&](int c) { return pct(palette[c] >> 16 & 0xFF) << 14 | pct(palette[c] >> 8 & 0xFF) << 7 | pct(palette[c] & 0xFF); };
     bool used[256] = {};
     for (int k = 0; k < w * h; k++) used[pixels[k]] = true;
+    uint8_t reg[256];  // entry -> the lowest used entry of its colour
     for (int c = 0; c < 256; c++) {
         if (!used[c]) continue;
-        auto pct = [](uint32_t v) { return std::to_string((v * 100 + 127) / 255); };
-        out += '#' + std::to_string(c) + ";2;" + pct(palette[c] >> 16 & 0xFF) + ';' + pct(palette[c] >> 8 & 0xFF) + ';' +
-               pct(palette[c] & 0xFF);
+        reg[c] = uint8_t(c);
+        for (int d = 0; d < c; d++) {
+            if (used[d] && reg[d] == d && key(d) == key(c)) {
+                reg[c] = uint8_t(d);
+                break;
+            }
+        }
+        if (reg[c] != c) continue;
+        out += '#' + std::to_string(c) + ";2;" + std::to_string(pct(palette[c] >> 16 & 0xFF)) + ';' +
+               std::to_string(pct(palette[c] >> 8 & 0xFF)) + ';' + std::to_string(pct(palette[c] & 0xFF));
     }
     std::vector<uint8_t> bits(static_cast<size_t>(w));
     for (int band = 0; band < h; band += 6) {
         bool inBand[256] = {};
         int rows = std::min(6, h - band);
         for (int y = 0; y < rows; y++) {
-            for (int x = 0; x < w; x++) inBand[pixels[(band + y) * w + x]] = true;
+            for (int x = 0; x < w; x++) inBand[reg[pixels[(band + y) * w + x]]] = true;
         }
         bool first = true;
         for (int c = 0; c < 256; c++) {
             if (!inBand[c]) continue;
             for (int x = 0; x < w; x++) {
                 uint8_t b = 0;
-                for (int y = 0; y < rows; y++) b |= uint8_t((pixels[(band + y) * w + x] == c) << y);
+                for (int y = 0; y < rows; y++) b |= uint8_t((reg[pixels[(band + y) * w + x]] == c) << y);
                 bits[size_t(x)] = b;
             }
             int last = w;  // trailing empty sixels need not be sent

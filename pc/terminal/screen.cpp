@@ -6,7 +6,9 @@
 #include "pc/terminal/screen.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "pc/cp437.h"
+#include "pc/terminal/colour.h"
 
 namespace {
 
@@ -22,63 +24,13 @@ bool same(const TermCell& a, const TermCell& b) {
 }
 
 void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, pcUtf8Encode(u, bytes));
 }
 
-// ---- colours
+// ---- colours (RGB cells in 256 or 16 colours take the nearest by eye)
 
 int channel(uint32_t rgb, int shift) { return int(rgb >> shift & 0xFF); }
-
-int distance(uint32_t a, uint32_t b) {
-    int dr = channel(a, 16) - channel(b, 16), dg = channel(a, 8) - channel(b, 8), db = channel(a, 0) - channel(b, 0);
-    return dr * dr * 3 + dg * dg * 4 + db * db * 2;  // green counts most, blue least
-}
-
-// The 256-colour palette's 6x6x6 cube and grey ramp (entries 16-255; the
-// first 16 are the terminal's own and so unknown).
-int nearest256(uint32_t rgb) {
-    static const int levels[6] = {0, 95, 135, 175, 215, 255};
-    auto level = [](int v) {
-        int best = 0;
-        for (int k = 1; k < 6; k++) {
-            if (std::abs(levels[k] - v) < std::abs(levels[best] - v)) best = k;
-        }
-        return best;
-    };
-    int r = level(channel(rgb, 16)), g = level(channel(rgb, 8)), b = level(channel(rgb, 0));
-    int cube = 16 + 36 * r + 6 * g + b;
-    uint32_t cubeRgb = uint32_t(levels[r] << 16 | levels[g] << 8 | levels[b]);
-    int grey = (channel(rgb, 16) + channel(rgb, 8) + channel(rgb, 0)) / 3;
-    int step = std::clamp((grey - 3) / 10, 0, 23);
-    uint32_t greyRgb = uint32_t(8 + 10 * step) * 0x010101u;
-    return distance(rgb, greyRgb) < distance(rgb, cubeRgb) ? 232 + step : cube;
-}
-
-// The 16 ANSI colours, taken to be the PC's text colours in ANSI order.
-int nearest16(uint32_t rgb) {
-    static const uint32_t ansi[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                      0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                      0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-    int best = 0;
-    for (int k = 1; k < 16; k++) {
-        if (distance(rgb, ansi[k]) < distance(rgb, ansi[best])) best = k;
-    }
-    return best;
-}
 
 void colourParam(const TermScreen* s, uint32_t c, bool fg, std::string& out) {
     if (!out.empty()) out += ';';
@@ -95,7 +47,7 @@ void colourParam(const TermScreen* s, uint32_t c, bool fg, std::string& out) {
                std::to_string(channel(c, 0));
         return;
     } else {
-        index = s->caps.colours == TERM_COLOURS_256 ? nearest256(c) : nearest16(c);
+        index = s->caps.colours == TERM_COLOURS_256 ? termNearest256(c) : termNearest16(c);
     }
     if (index < 8) {
         out += fg ? '3' : '4';
@@ -296,15 +248,18 @@ void drawRow(const TermScreen* s, TermPen* pen, const TermFrame& f, int row, int
 // How a block of rows is moved: by SU/SD, by line feeds at the bottom
 // margin or reverse indexes at the top one, or by deleting or inserting
 // lines at the block's top (which needs no region of its own when the block
-// ends on the bottom margin).
-enum { MOVE_COMMANDS, MOVE_FEEDS, MOVE_LINES };
+// ends on the bottom margin). Erasing from the region's top to the end of
+// the screen (or the whole screen) in one colour counts as a move too: the
+// region moves out by its whole height and blank lines come in.
+enum { MOVE_COMMANDS, MOVE_FEEDS, MOVE_LINES, MOVE_ERASE, MOVE_ERASE_ALL };
 
 struct Scroll {
     int first = 0, last = 0;  // region, frame rows
     int by = 0;               // > 0: content moves up; 0: no move
     int gain = 0;
     int how = MOVE_FEEDS;
-    int paint = 0;  // first take the colours of the lines that come in
+    int paint = 0;    // first take the colours of the lines that come in
+    uint32_t bg = 0;  // the colour an erase paints
 };
 
 // A row's look as one number, equal for rows that look the same; a row
@@ -404,6 +359,17 @@ int firstNewRow(const Scroll& sc) { return sc.by > 0 ? sc.last + 1 - sc.by : sc.
 
 void moveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const Scroll& sc, std::string& out) {
     int top = s->top + sc.first, bottom = s->top + sc.last, n = std::abs(sc.by);
+    if (sc.how == MOVE_ERASE || sc.how == MOVE_ERASE_ALL) {
+        setColours(s, pen, TermCell{U' ', pen->sgrFg, sc.bg, 0}, out);
+        if (sc.how == MOVE_ERASE) {
+            moveTo(s, pen, 0, top, out);
+            out += "\x1b[J";
+        } else {
+            out += "\x1b[2J";
+            if (pen->curCol == s->cols) pen->curCol = pen->curRow = -1;  // whether it still waits to wrap is unclear
+        }
+        return;
+    }
     // Lines that come in take the current background: keep it from
     // painting the terminal outside the frame.
     bool fullWidth = s->left == 0 && f.cols == s->cols;
@@ -524,45 +490,6 @@ void clearTerminal(TermScreen* s, std::string& out) {
     pen.sgrBlink = 0;
 }
 
-// When erasing paints, one clear of a full-terminal frame in its commonest
-// blank colour can replace erasing row by row: it pays when the changed
-// blanks of that colour outnumber the unchanged cells it would wipe.
-void clearForFrame(TermScreen* s, const TermFrame& f, std::string& out) {
-    if (!s->caps.bce || s->left || s->top || f.cols != s->cols || f.rows != s->rows) return;
-    std::unordered_map<uint32_t, size_t> changedBlanks;
-    uint32_t bg = 0;
-    size_t most = 0;
-    for (int r = 0; r < f.rows; r++) {
-        RowView was = shownRow(s, r);
-        const TermCell* want = &f.cells[size_t(r * f.cols)];
-        for (int c = 0; c < f.cols; c++) {
-            if (isBlank(want[c]) && cellDiffers(was, want, c) && ++changedBlanks[want[c].bg] > most) {
-                most = changedBlanks[want[c].bg];
-                bg = want[c].bg;
-            }
-        }
-    }
-    size_t wiped = 0;  // unchanged cells that are not blanks of that colour
-    for (int r = 0; r < f.rows && most; r++) {
-        RowView was = shownRow(s, r);
-        const TermCell* want = &f.cells[size_t(r * f.cols)];
-        for (int c = 0; c < f.cols; c++) wiped += !cellDiffers(was, want, c) && !(isBlank(want[c]) && want[c].bg == bg);
-    }
-    if (most < wiped + 16) return;
-    TermCell blank = {U' ', s->pen.sgrFg, bg, 0};
-    setColours(s, &s->pen, blank, out);
-    // Erasing from the home position leaves the cursor where the first
-    // row's writing starts.
-    if (!same(f.cells[0], blank)) {
-        moveTo(s, &s->pen, 0, 0, out);
-        out += "\x1b[J";
-    } else {
-        out += "\x1b[2J";
-    }
-    std::fill(s->shown.begin(), s->shown.end(), blank);
-    std::fill(s->known.begin(), s->known.end(), uint8_t(1));
-}
-
 void drawCursor(const TermScreen* s, TermPen* pen, const TermFrame& f, std::string& out) {
     if (f.cursorVisible && f.cursorCol >= 0 && f.cursorCol < f.cols && f.cursorRow >= 0 && f.cursorRow < f.rows) {
         moveTo(s, pen, s->left + f.cursorCol, s->top + f.cursorRow, out);
@@ -572,6 +499,41 @@ void drawCursor(const TermScreen* s, TermPen* pen, const TermFrame& f, std::stri
         out += "\x1b[?25l";
         pen->cursorState = 0;
     }
+}
+
+// The erases that can make many rows ready at once, where erasing paints
+// and the frame fills the terminal: from row `from` to the end of the
+// screen, in the commonest blank colour of those rows, for each row that
+// changes (starting on a row that stays would only wipe it), and the whole
+// screen. They are judged as plans like the block moves, by their bytes.
+std::vector<Scroll> eraseChoices(const TermScreen* s, const TermFrame& f, RowMatcher& matches) {
+    std::vector<Scroll> choices;
+    if (!s->caps.bce || s->left || s->top || f.cols != s->cols || f.rows != s->rows) return choices;
+    std::vector<std::pair<uint32_t, int>> blanks;  // colour, count in the rows from `from` down
+    for (int from = f.rows - 1; from >= 0; from--) {
+        const TermCell* row = &f.cells[size_t(from * f.cols)];
+        for (int c = 0; c < f.cols; c++) {
+            if (!isBlank(row[c])) continue;
+            auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == row[c].bg; });
+            if (it == blanks.end()) blanks.push_back({row[c].bg, 1});
+            else it->second++;
+        }
+        if (blanks.empty() || (from && matches(from, from))) continue;
+        Scroll sc;
+        sc.first = from;
+        sc.last = f.rows - 1;
+        sc.by = f.rows - from;
+        sc.bg = std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                })->first;
+        sc.how = MOVE_ERASE;
+        choices.push_back(sc);
+        if (!from) {
+            sc.how = MOVE_ERASE_ALL;
+            choices.push_back(sc);
+        }
+    }
+    return choices;
 }
 
 // ---- plans: the order of an update's parts
@@ -666,6 +628,7 @@ void drawChanges(TermScreen* s, const TermFrame& f, std::string& out) {
     RowMatcher matches(s, f);
     std::vector<Scroll> choices = scrollChoices(s, f, findScroll(f, matches));
     std::rotate(choices.begin(), choices.begin() + 1, choices.end());  // no move last: it is seldom best
+    for (const Scroll& sc : eraseChoices(s, f, matches)) choices.push_back(sc);
     for (const Scroll& sc : choices) {
         std::vector<int> steps = stepsFor(s, f, sc, matches);
         if (steps.size() > kPlanSteps) {
@@ -710,7 +673,6 @@ void termScreenDraw(TermScreen* s, const TermFrame& f, std::string& out) {
     }
     size_t start = out.size();
     drawPalette(s, f, out);
-    clearForFrame(s, f, out);
     drawChanges(s, f, out);
     // Between draws other output may come (a bell, a palette change):
     // rely on a cursor waiting to wrap only within one draw.

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/compose.h"
+#include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
 #include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
@@ -50,6 +51,9 @@ struct Terminal {
     int utf8 = 0;
     int palette = 0;    // the terminal takes OSC 4 palette changes
     std::string setup;  // what we switch on, sent again after a stop
+    int bellRung = 0;        // the program rang the bell since the last present
+    uint32_t bellSentAt = 0; // frame of the last bell sent
+    int bellSent = 0;
     long long nextTick = 0;
 };
 
@@ -69,30 +73,50 @@ bool localeIsUtf8() {
     return utf8;
 }
 
+// Input read at one go at most: a flood is decoded (and what the backlog
+// cannot hold dropped) as it comes, with frames still shown between reads.
+constexpr size_t kReadAtOnce = 1 << 20;
+
 void readInput() {
     char buf[4096];
-    while (size_t n = termTtyRead(buf, sizeof buf)) {
+    for (size_t total = 0; total < kReadAtOnce;) {
+        size_t n = termTtyRead(buf, sizeof buf);
+        if (!n) break;
         termInputBytes(&term->input, buf, n, now());
+        total += n;
         if (n < sizeof buf) break;
     }
+    termTtySetPasteOpen(term->input.decoder.inPaste);
 }
 
 // ---- start-up: what the terminal can do
 
 struct Answers {
-    int keyboard = 0, graphics = 0, palette = 0, sixel = 0, pixelWidth = 0, pixelHeight = 0;
+    int keyboard = 0, graphics = 0, palette = 0, sixel = 0;
+    TermPixelAnswers pixels;
 };
+
+// A terminal multiplexer (tmux, screen) between us and the terminal takes
+// an APC string it does not know for a window title. Its passthrough would
+// carry the query, but then every picture too, which it cannot place.
+bool underMultiplexer() {
+    const char* type = std::getenv("TERM");
+    bool muxType = type && (!std::strncmp(type, "screen", 6) || !std::strncmp(type, "tmux", 4));
+    return muxType || std::getenv("TMUX") || std::getenv("STY");
+}
 
 // Asks, and reads the answers up to the device attributes, which every
 // terminal gives and gives last. The Linux console would print the OSC
 // and APC queries as text, so it is asked only what it understands.
+// Signals (a resize, a stop and continue) do not cut the wait short.
 Answers askTerminal() {
     const char* type = std::getenv("TERM");
     bool linuxConsole = type && !std::strncmp(type, "linux", 5);
     std::string ask = "\x1b[?u";  // kitty keyboard flags
     if (!linuxConsole) {
-        ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
-        ask += "\x1b]4;0;?\x07";                              // palette colour 0
+        if (!underMultiplexer()) ask += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
+        ask += "\x1b]4;0;?\x07";  // palette colour 0
+        ask += "\x1b[?2;1;0S";  // sixel geometry
     }
     ask += "\x1b[14t";  // text area in pixels
     ask += "\x1b[c";    // device attributes
@@ -104,7 +128,10 @@ Answers askTerminal() {
     long long until = now() + kQueryWaitNs;
     for (bool done = false; !done;) {
         long long left = until - now();
-        if (left <= 0 || termTtyWait(left) != 1) break;
+        if (left <= 0) break;
+        int r = termTtyWait(left);
+        if (r == 0 || r == 2) break;
+        if (r != 1) continue;  // a signal: wait on for the time left
         readInput();
         termInputService(&term->input, now());
         for (const TermEvent& ev : term->input.replies) {
@@ -112,7 +139,8 @@ Answers askTerminal() {
                 case TE_REPLY_KEYBOARD: a.keyboard = 1; break;
                 case TE_REPLY_GRAPHICS: a.graphics = ev.a; break;
                 case TE_REPLY_PALETTE: a.palette = 1; break;
-                case TE_REPLY_PIXELS: a.pixelWidth = ev.a, a.pixelHeight = ev.b; break;
+                case TE_REPLY_PIXELS: a.pixels.textWidth = ev.a, a.pixels.textHeight = ev.b; break;
+                case TE_REPLY_GEOMETRY: a.pixels.sixelWidth = ev.a, a.pixels.sixelHeight = ev.b; break;
                 case TE_REPLY_DA: a.sixel = ev.a, done = true; break;
                 default: break;
             }
@@ -178,10 +206,18 @@ void drawText(std::string& out) {
     termScreenDraw(&scr, term->frame, out);
 }
 
-void present() {
-    if (termTtyTakeResize()) resize();
-    if (!displayChanged()) return;
-    std::string out;
+// Bells rung within one frame merge into one, as on the PC's speaker a bell
+// rung while one sounds does: a page full of 07h bytes rings once.
+void ringBell(std::string& out) {
+    if (!term->bellRung) return;
+    term->bellRung = 0;
+    if (term->bellSent && term->bellSentAt == pcFrame()) return;
+    out += esc::kBell;
+    term->bellSent = 1;
+    term->bellSentAt = pcFrame();
+}
+
+void drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         if (!termPictureDraw(&term->picture, &term->screen, &term->frame, term->utf8, term->palette, out)) return;  // paced
     } else {
@@ -189,13 +225,24 @@ void present() {
         drawText(out);
     }
     remember();
-    termTtyWrite(out);
+}
+
+void present() {
+    if (termTtyTakeResize()) resize();
+    std::string out;
+    if (displayChanged()) drawDisplay(out);
+    ringBell(out);
+    if (!out.empty()) termTtyWrite(out);
 }
 
 // ---- the host
 
 void serviceSignals() {
     if (termTtyTakeInterrupt()) pcCtrlBreak();
+    if (term->input.suspend) {
+        term->input.suspend = 0;
+        termTtySuspend();  // returns after `fg`, with the continue flag set
+    }
     if (termTtyTakeContinue()) {  // back from a stop: our modes and colours are gone
         termTtyWrite(term->setup);
         std::memset(term->screen.paletteKnown, 0, sizeof term->screen.paletteKnown);
@@ -237,7 +284,7 @@ void idle(int reason) {
     }
 }
 
-void bell() { termTtyWrite("\x07"); }
+void bell() { term->bellRung = 1; }
 
 void shutdown(int) { termTtyRestore(); }
 
@@ -274,8 +321,10 @@ int pcTerminalStart() {
     term->palette = a.palette;
     term->input.releases = a.keyboard;
     term->screen.caps = info.caps;
+    int cols = 80, rows = 25;
+    termTtySize(&cols, &rows);
     termPictureSetup(&term->picture, a.graphics ? TERM_PICTURE_KITTY : a.sixel ? TERM_PICTURE_SIXEL : TERM_PICTURE_BLOCKS,
-                     a.pixelWidth, a.pixelHeight);
+                     cols, rows, a.pixels);
 
     std::string modes = "\x1b[?2004h";  // bracketed paste
     if (a.keyboard) modes += "\x1b[>" + std::to_string(kKittyKeyFlags) + "u";

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -20,6 +21,51 @@ char restoreBytes[512];
 size_t restoreLen;
 volatile sig_atomic_t restored = 1;
 volatile sig_atomic_t resizeFlag, interruptFlag, continueFlag;
+volatile sig_atomic_t pasteOpen;
+
+// How long the hand-back may spend reading away a paste in progress, and
+// how long the terminal must be quiet after discarded input before the rest
+// of a flood counts as gone.
+constexpr int kDrainMaxMs = 2000;
+constexpr int kDrainQuietMs = 50;
+
+long monotonicMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Reads and discards the input the terminal is still sending: a paste in
+// progress up to its end marker, and any flood of bytes until the terminal
+// has been quiet a moment, all within kDrainMaxMs. Nothing typed or pasted
+// for the program may reach the shell after it.
+void drainInput() {
+    static const char kEnd[] = "\x1b[201~", kStart[] = "\x1b[200~";
+    const size_t markerLen = sizeof kEnd - 1;
+    size_t endMatch = 0, startMatch = 0;
+    bool open = pasteOpen, discarded = false;
+    const long until = monotonicMs() + kDrainMaxMs;
+    for (;;) {
+        long left = until - monotonicMs();
+        if (left <= 0) return;
+        int wait = open ? int(left) : discarded ? kDrainQuietMs : 0;
+        pollfd p = {fd, POLLIN, 0};
+        int r = poll(&p, 1, wait);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(p.revents & POLLIN)) return;
+        char buf[4096];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        discarded = true;
+        for (ssize_t k = 0; k < n; k++) {
+            endMatch = buf[k] == kEnd[endMatch] ? endMatch + 1 : buf[k] == kEnd[0];
+            startMatch = buf[k] == kStart[startMatch] ? startMatch + 1 : buf[k] == kStart[0];
+            if (endMatch == markerLen) open = false, endMatch = 0;
+            if (startMatch == markerLen) open = true, startMatch = 0;
+        }
+    }
+}
 
 void writeAll(const char* p, size_t n) {
     while (n) {
@@ -31,6 +77,8 @@ void writeAll(const char* p, size_t n) {
     }
 }
 
+// Keys typed before we switch are kept (TCSANOW): they are the user's
+// type-ahead, as a PC's keyboard buffer would hold it.
 void enterRaw() {
     termios raw = saved;
     raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -40,8 +88,18 @@ void enterRaw() {
     raw.c_cflag = (raw.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSAFLUSH, &raw);
+    tcsetattr(fd, TCSANOW, &raw);
     restored = 0;
+}
+
+// Puts the terminal back. Handing it back for good (rather than for a stop)
+// also discards the input still on its way, pending or pasted.
+void putBack(bool forGood) {
+    if (restored || fd < 0) return;
+    restored = 1;
+    writeAll(restoreBytes, restoreLen);
+    if (forGood) drainInput();
+    tcsetattr(fd, forGood ? TCSAFLUSH : TCSADRAIN, &saved);
 }
 
 void onResize(int) { resizeFlag = 1; }
@@ -65,7 +123,7 @@ void onFatal(int sig) {
 
 void onStop(int) {
     int savedErrno = errno;
-    termTtyRestore();
+    putBack(false);
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until SIGCONT
     errno = savedErrno;
@@ -129,12 +187,11 @@ void termTtyCatchSignals() {
     signal(SIGPIPE, SIG_IGN);
 }
 
-void termTtyRestore() {
-    if (restored || fd < 0) return;
-    restored = 1;
-    writeAll(restoreBytes, restoreLen);
-    tcsetattr(fd, TCSADRAIN, &saved);
-}
+void termTtyRestore() { putBack(true); }
+
+void termTtySetPasteOpen(int open) { pasteOpen = open; }
+
+void termTtySuspend() { raise(SIGTSTP); }
 
 void termTtyWrite(const std::string& bytes) { writeAll(bytes.data(), bytes.size()); }
 
@@ -143,6 +200,7 @@ int termTtyWait(long long ns) {
     if (ns < 0) ns = 0;
     timespec t = {time_t(ns / 1000000000), long(ns % 1000000000)};
     int r = ppoll(&p, 1, &t, nullptr);
+    if (r < 0 && errno == EINTR) return 3;
     if (r <= 0) return 0;
     // A hung-up terminal may also poll readable, with nothing to read.
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return 2;

@@ -18,14 +18,22 @@ void termTtySetRestore(const std::string& bytes);
 // and crash signals.
 void termTtyCatchSignals();
 
-// Puts the terminal back (once; safe in a signal handler).
+// Puts the terminal back for good (once; safe in a signal handler): the
+// restore bytes, then the input still arriving is read away (a paste in
+// progress to its end, within a bound of time) and what is left unread is
+// discarded, so that none of it reaches the shell.
 void termTtyRestore();
+// Whether a bracketed paste is in progress, for the restore to drain.
+void termTtySetPasteOpen(int open);
+// Stops the program as Ctrl-Z does elsewhere: the terminal is put back
+// (keeping what is typed), and taken again on SIGCONT.
+void termTtySuspend();
 
 // Writes everything, retrying on interruption.
 void termTtyWrite(const std::string& bytes);
 
 // Waits up to `ns` nanoseconds for input; returns 1 when there is some,
-// 2 when the terminal has hung up.
+// 2 when the terminal has hung up, 3 when a signal came first, else 0.
 int termTtyWait(long long ns);
 // Reads what is there without waiting; returns the count (0: nothing).
 size_t termTtyRead(char* buf, size_t n);

@@ -23,7 +23,7 @@ int onDisplayGone(Display*) {
     if (displayGone) return 0;  // a second break while leaving: let Xlib end it
     displayGone = 1;
     std::fprintf(stderr, "%s: the display went away\n", program_invocation_short_name);
-    pcExit(WINDOW_EXIT_DISPLAY_GONE);
+    pcExit(PC_EXIT_DISPLAY_GONE);
 }
 
 // An X error nobody expected: here that is our window destroyed by another
@@ -39,7 +39,7 @@ int onXError(Display* display, XErrorEvent* e) {
         XGetErrorText(display, e->error_code, text, sizeof text);
         std::fprintf(stderr, "%s: the display refused a request (%s)\n", program_invocation_short_name, text);
     }
-    pcExit(WINDOW_EXIT_DISPLAY_GONE);
+    pcExit(PC_EXIT_DISPLAY_GONE);
 }
 
 // SDL turns SIGINT and SIGTERM into its quit event; note which it was.
@@ -69,4 +69,4 @@ void windowCatchHostFaults() {
 
 bool windowDisplayGone() { return displayGone; }
 
-int windowQuitStatus() { return quitSignal == SIGTERM ? 128 + SIGTERM : 130; }
+int windowQuitStatus() { return quitSignal == SIGTERM ? PC_EXIT_TERMINATED : PC_EXIT_BREAK; }

@@ -3,13 +3,10 @@
 // client, and termination signals.
 #pragma once
 
-// Exit status when the display or the window went away.
-constexpr int WINDOW_EXIT_DISPLAY_GONE = 69;
-
 // Installs the handlers; call once SDL's video is up.
 void windowCatchHostFaults();
 // Whether the display or the window has gone: nothing may be asked of it then.
 bool windowDisplayGone();
-// The exit status for SDL's quit event: 143 after SIGTERM, else 130 (the
-// window closed, or SIGINT).
+// The exit status for SDL's quit event: PC_EXIT_TERMINATED after SIGTERM,
+// else PC_EXIT_BREAK (the window closed, or SIGINT).
 int windowQuitStatus();

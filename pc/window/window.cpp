@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 
 std::vector<std::string> events;
-void record(const char* text) { events.push_back(text); }
+void record(const PcEvent& e) { events.push_back(e.kind == PC_EVENT_BELL ? "bell" : "event " + std::to_string(e.kind)); }
 const PcHost kRecorder = {nullptr, nullptr, record, nullptr};
 
 class Console : public ::testing::Test {
@@ -82,6 +83,32 @@ TEST_F(Console, AFullBottomRowScrollsOnlyWhenMoreFollows) {
     EXPECT_EQ(text(1, 1, 3), "   ");
     EXPECT_EQ(text(1, 24, 80), std::string(80, 'z'));
     EXPECT_EQ(text(1, 25, 2), "! ");
+}
+
+// The write that never scrolls stops before the character that would move
+// below the bottom row; the control characters that stay on it still act.
+TEST_F(Console, TheNoScrollWriteStopsAtTheBottomRow) {
+    struct Case {
+        int col, row;
+        std::string s;
+        std::string bottom;  // row 25 afterwards
+        int bells;
+    } cases[] = {
+        {1, 25, std::string(84, 'z'), std::string(80, 'z'), 0},
+        {1, 25, std::string(80, 'z') + "\bY\aQ", std::string(78, 'z') + "YQ", 1},
+        {1, 25, "ab\ncd", "ab" + std::string(78, ' '), 0},
+        {78, 24, "abcdef", "def" + std::string(77, ' '), 0},  // wraps from row 24 as conPuts does
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        conGotoXY(1, 1);
+        conPuts("top");
+        conGotoXY(c.col, c.row);
+        conPutsNoScroll(c.s.c_str());
+        EXPECT_EQ(text(1, 1, 3), "top") << c.s;
+        EXPECT_EQ(text(1, 25, 80), c.bottom) << c.s;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "bell"), c.bells) << c.s;
+    }
 }
 
 TEST_F(Console, MovingBelowTheWindowScrollsTheWindowOnly) {

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "vgl/vgl.h"
 
 namespace {
@@ -18,14 +17,10 @@ struct Load {
 };
 std::vector<Load> loads;
 
-void record(const char* text) {
-    std::istringstream in(text);
-    std::string kind, hex;
-    Load load;
-    in >> kind >> load.first >> load.count >> hex;
-    if (kind != "dac") return;
-    load.frame = pcFrame();
-    for (size_t k = 0; k + 1 < hex.size(); k += 2) load.rgb.push_back(uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));
+void record(const PcEvent& e) {
+    if (e.kind != PC_EVENT_DAC) return;
+    Load load{pcFrame(), e.first, e.count, {}};
+    load.rgb.assign(pcDac + e.first * 3, pcDac + (e.first + e.count) * 3);
     loads.push_back(load);
 }
 void nextFrame(int) { pcAdvanceFrame(); }

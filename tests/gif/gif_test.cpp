@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tests/gif/gif_model.h"
 #include "tests/gif/gif_writer.h"
 #include "tests/gif/pictures.h"

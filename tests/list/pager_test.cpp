@@ -3,7 +3,9 @@
 // with the marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -11,7 +13,7 @@
 
 #include "console/console.h"
 #include "list/list.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ protected:
     }
 };
 
-TEST_F(Pager, FirstScreen) {
+TEST_F(Pager, FirstScreenIsAFullPageOf24Lines) {
     pcSetMode(0x13);
     conWindow(10, 5, 40, 20);
     conTextAttr(0x4E);
@@ -152,9 +154,9 @@ TEST_F(Pager, FirstScreen) {
     for (int r = 2; r <= 25; r++) {
         for (int c = 1; c <= 80; c++) ASSERT_EQ(attrAt(c, r), 0x0F) << c << "," << r;
     }
-    EXPECT_EQ(shown(), lines(0, 22));
+    EXPECT_EQ(shown(), lines(0, 23));  // a full page, row 25 included
     EXPECT_EQ(pcCursorCol(), 0);
-    EXPECT_EQ(pcCursorRow(), 24);
+    EXPECT_EQ(pcCursorRow(), 1);  // where a full repaint leaves it
     // Left with the whole screen as its window and white on black.
     EXPECT_EQ(conAttr(), 0x0F);
     conGotoXY(80, 25);
@@ -274,24 +276,25 @@ TEST_F(Pager, TheSizeOfTheMoveDecidesScrollOrRepaint) {
     }
 }
 
-// What a scroll leaves on rows 2 to 25 and where the cursor rests: single
-// steps to L leave row 25 blank, a jump fills it.
-TEST_F(Pager, ScreensAfterScrollsAndJumps) {
+// What a scroll leaves on rows 2 to 25 and where the cursor rests: every
+// move, a single step or a jump, fills all 24 rows.
+TEST_F(Pager, ScrollsAndJumpsAllFillRows2To25) {
     struct Case {
         int count;
         Keys keys;
         std::vector<int> rows;
         int cursorCol, cursorRow;
     } cases[] = {
-        {30, {DOWN, DOWN, DOWN, DOWN, DOWN, DOWN}, lines(6, 28), 1, 2},
+        {30, {DOWN, DOWN, DOWN, DOWN, DOWN, DOWN}, lines(6, 29), 1, 2},  // single steps to L fill row 25
         {30, {CTRL_END}, lines(6, 29), 1, 2},
-        {30, {DOWN, DOWN}, lines(2, 24), 1, 2},
+        {30, {DOWN, DOWN}, lines(2, 25), 1, 2},
         {30, {DOWN, DOWN, UP}, lines(1, 24), 71, 1},  // behind the status text
         {30, {CTRL_END, UP}, lines(5, 28), 71, 1},
-        {30, {CTRL_END, UP, DOWN}, lines(6, 28), 1, 2},
-        {24, {DOWN, CTRL_END}, lines(0, 22), 1, 25},
-        {10, {}, lines(0, 9), 1, 25},
-        {0, {}, lines(0, -1), 1, 25},
+        {30, {CTRL_END, UP, DOWN}, lines(6, 29), 1, 2},
+        {24, {DOWN, CTRL_END}, lines(0, 23), 1, 2},  // a 24-line document shows whole
+        {25, {DOWN}, lines(1, 24), 1, 2},
+        {10, {}, lines(0, 9), 1, 2},
+        {0, {}, lines(0, -1), 1, 2},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -305,6 +308,38 @@ TEST_F(Pager, ScreensAfterScrollsAndJumps) {
     EXPECT_EQ(row(1), statusText(0, 0));
 }
 
+// Random walks over documents of 0 to 600 lines: after every key rows 2 to
+// 25 hold the 24 lines from the top line on (all of a shorter document), and
+// Page Down from the top shows every line of the document.
+TEST_F(Pager, EveryScreenShows24ConsecutiveLines) {
+    const uint16_t keys[] = {UP, DOWN, ENTER, PGUP, PGDN, SPACE, CTRL_HOME, CTRL_END, CTRL_PGUP, CTRL_PGDN, LEFT};
+    std::srand(20261225);
+    const int counts[] = {0, 1, 23, 24, 25, 47, 48, 49, 100, 550, 600};
+    for (int count : counts) {
+        SetUp();
+        int16_t n = numberedDocument(std::min(count, 550));
+        auto check = [&](size_t) {
+            int top = 0;
+            std::sscanf(row(1).c_str() + 58, "%d", &top);
+            EXPECT_EQ(shown(), lines(top, std::min(top + 23, n - 1))) << count << " lines, top " << top;
+        };
+        beforeKey = check;
+        Keys walk;
+        for (int k = 0; k < 300; k++) walk.push_back(keys[std::rand() % std::size(keys)]);
+        view(n, walk);
+
+        SetUp();
+        n = numberedDocument(std::min(count, 550));
+        std::vector<int> seen(n, 0);
+        beforeKey = [&](size_t) {
+            for (int k : shown())
+                if (k >= 0) seen[k] = 1;
+        };
+        view(n, Keys(n / 24 + 1, PGDN));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 0) << count << " lines";
+    }
+}
+
 // A line of 81 to 84 characters carries over to the next row, where the next
 // line is written over it; on row 25 it stops at column 80 and the screen
 // does not scroll.
@@ -314,11 +349,12 @@ TEST_F(Pager, LongLinesWrapButNeverScroll) {
     for (int k = 0; k < 30; k++) texts.push_back(k == 28 ? "ab" : full);
     int16_t count = document(texts);
 
-    view(count, {});  // line 22 on row 24 spills onto row 25
+    view(count, {});  // line 23 on row 25 stops at column 80
     EXPECT_EQ(row(1), statusText(0, 30));
     EXPECT_EQ(row(2), std::string(80, 'x'));
     EXPECT_EQ(row(24), std::string(80, 'x'));
-    EXPECT_EQ(row(25), padded("WXYZ"));
+    EXPECT_EQ(row(25), std::string(80, 'x'));
+    EXPECT_EQ(pcTextMem[0], 'C');  // nothing scrolled the status bar away
 
     SetUp();
     count = document(texts);
@@ -330,10 +366,16 @@ TEST_F(Pager, LongLinesWrapButNeverScroll) {
 
     SetUp();
     count = document(texts);
-    view(count, {DOWN});  // line 23 written on row 24, row 25 cleared after it
+    view(count, {DOWN});  // line 24 written on row 25, cut at column 80
     EXPECT_EQ(row(1), statusText(1, 30));
     EXPECT_EQ(row(24), std::string(80, 'x'));
-    EXPECT_EQ(row(25), padded(""));
+    EXPECT_EQ(row(25), std::string(80, 'x'));
+
+    SetUp();
+    texts[24] = "ab";
+    count = document(texts);
+    view(count, {DOWN});  // row 25 cleared before the short line goes on it
+    EXPECT_EQ(row(25), padded("ab"));
 
     // On row 25 what counts is where the console's cursor goes: a backspace
     // after the 80th character keeps the next character on the row.

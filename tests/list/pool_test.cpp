@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "list/list.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -108,6 +108,25 @@ TEST_F(Pool, LongDocumentsStopAt550Lines) {
     EXPECT_EQ(Getfile(filebuf, "long.txt"), 550);
     EXPECT_STREQ(filebuf[0], "line 0\n");
     EXPECT_STREQ(filebuf[549], "line 549\n");
+}
+
+// The loader reads at most 1 MiB: a full pool of the longest lines with
+// NUL and CR bytes between them loads whole, and a sparse file of 8 GiB of
+// NULs loads as nothing at once instead of holding the program.
+TEST_F(Pool, TheLoaderReadsAtMostOneMebibyte) {
+    std::string padded;
+    for (int k = 0; k < 550; k++) padded += std::string(900, '\0') + numbered(1, 84) + std::string(900, '\r') + "\n";
+    ASSERT_LT(padded.size(), size_t(1) << 20);
+    write("padded.txt", padded);
+    EXPECT_EQ(Getfile(filebuf, "padded.txt"), 550);
+    EXPECT_EQ(std::string(filebuf[549]), numbered(1, 84) + "\n");
+
+    write("late.txt", std::string((1 << 20) + 1, '\0') + "late\n");
+    EXPECT_EQ(Getfile(filebuf, "late.txt"), 0);
+
+    write("sparse.txt", "");
+    ASSERT_EQ(truncate("sparse.txt", 8LL << 30), 0);
+    EXPECT_EQ(Getfile(filebuf, "sparse.txt"), 0);
 }
 
 TEST_F(Pool, ALoadOverwritesOnlyItsOwnLines) {

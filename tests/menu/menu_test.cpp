@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "readfile/catalogue.h"
 #include "readfile/readfile.h"
 
@@ -33,7 +33,7 @@ constexpr int kCol = 30, kRow = 5;
 
 std::vector<int16_t> entered;
 // An action that leaves a cleared screen and ends the menu on its last entry.
-int clearAndRecord(int16_t entry) {
+int clearAndRecord(const MenuView&, int16_t entry) {
     entered.push_back(entry);
     conClear();
     return entry != 3;
@@ -53,7 +53,7 @@ protected:
     static void press(std::initializer_list<uint16_t> words) {
         for (uint16_t w : words) pcKeyDown(uint8_t(w >> 8), 0, w);
     }
-    static int loop() { return Menu_loop(labels, 4, kCol, kRow, clearAndRecord); }
+    static int loop() { return Menu_loop({labels, 4, kCol, kRow}, clearAndRecord); }
     static uint8_t charAt(int col, int row) { return pcTextMem[((row - 1) * 80 + col - 1) * 2]; }
     static uint8_t attrAt(int col, int row) { return pcTextMem[((row - 1) * 80 + col - 1) * 2 + 1]; }
     static void expectCursor(int col, int row) {

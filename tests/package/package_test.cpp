@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <set>
 #include <string>
@@ -146,6 +148,90 @@ TEST(Package, FormatCheckFindsEachFault) {
         {"too few lines", "one\r\n"},
     };
     for (const auto& c : bad) EXPECT_FALSE(formatFaults(c.bytes, lines).empty()) << c.what;
+}
+
+// Every file the catalogue opens, under the name DOS opens it: documents,
+// the gallery's pictures and the splash picture.
+std::set<std::string> catalogueFiles() {
+    std::set<std::string> files;
+    for (const std::string& name : catalogueDocuments()) files.insert(dosName(name));
+    for (int k = 0; k < 11; k++) {
+        if (PictureNumbers[k]) files.insert(dosName(PictureStem + std::to_string(PictureNumbers[k]) + PictureExt));
+    }
+    files.insert(dosName(SplashFile));
+    return files;
+}
+
+TEST(Package, HoldsExactlyTheFilesTheCatalogueNames) {
+    std::set<std::string> named = catalogueFiles(), present;
+    for (const auto& entry : std::filesystem::directory_iterator(PACKAGE_DIR)) {
+        present.insert(entry.path().filename().string());
+    }
+    for (const std::string& name : named) EXPECT_TRUE(present.count(name)) << name << " is named but missing";
+    for (const std::string& name : present) EXPECT_TRUE(named.count(name)) << name << " is in the package but named nowhere";
+}
+
+// The paragraphs of a document that are long enough to be prose (headings,
+// rules and one-line notes are shorter), with their line breaks and
+// indentation folded into single blanks.
+std::vector<std::string> paragraphs(const std::string& text) {
+    constexpr size_t kProse = 80;
+    std::vector<std::string> out;
+    std::string current;
+    auto flush = [&] {
+        if (current.size() >= kProse) out.push_back(current);
+        current.clear();
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        size_t first = line.find_first_not_of(" \r");
+        if (first == std::string::npos) {
+            flush();
+            continue;
+        }
+        size_t last = line.find_last_not_of(" \r");
+        if (!current.empty()) current += ' ';
+        current += line.substr(first, last - first + 1);
+    }
+    flush();
+    return out;
+}
+
+// Each paragraph that stands in more than one document, with the documents.
+std::vector<std::string> repeatedParagraphs(const std::map<std::string, std::string>& documents) {
+    std::map<std::string, std::string> seenIn;
+    std::vector<std::string> repeats;
+    for (const auto& [name, text] : documents) {
+        std::set<std::string> own;
+        for (const std::string& p : paragraphs(text)) {
+            if (!own.insert(p).second) continue;
+            auto [at, fresh] = seenIn.emplace(p, name);
+            if (!fresh) repeats.push_back(at->second + " and " + name + ": \"" + p.substr(0, 60) + "...\"");
+        }
+    }
+    return repeats;
+}
+
+TEST(Package, NoDocumentRepeatsAParagraphOfAnother) {
+    std::map<std::string, std::string> documents;
+    for (const std::string& name : catalogueDocuments()) {
+        std::string bytes;
+        if (readFile(std::string(PACKAGE_DIR) + "/" + dosName(name), bytes)) documents[dosName(name)] = bytes;
+    }
+    for (const std::string& repeat : repeatedParagraphs(documents)) ADD_FAILURE() << repeat;
+}
+
+TEST(Package, RepeatCheckSeesThroughLineBreaksButNotShortLines) {
+    const std::string prose = "Weierstrass presented to the Berlin Academy a function that is continuous everywhere";
+    const std::string rewrapped = "Weierstrass presented to the Berlin Academy\r\n  a function that is continuous everywhere";
+    const std::string note = "Continued in the next entry of the menu.";
+    EXPECT_EQ(repeatedParagraphs({{"a", prose + "\r\n\r\n" + note}, {"b", rewrapped + "\r\n\r\n" + note}}).size(), 1u);
+    EXPECT_TRUE(repeatedParagraphs({{"a", prose + "\r\n\r\n" + prose}, {"b", note}}).empty());
+    EXPECT_TRUE(repeatedParagraphs({{"a", prose}, {"b", prose + " too"}}).empty());
 }
 
 // Blanks at the start of a line.

@@ -30,6 +30,21 @@ check "... and logs it" [ "$(tail -n 1 "$work/l")" = "1 end 100" ]
 check "Ctrl-C ends with 130" [ "$(status --keys "a CtrlC q")" = 130 ]
 check "Ctrl-Break ends with 130" [ "$(status --keys "CtrlBreak q")" = 130 ]
 
+# A dump that cannot be written is named on stderr and ends the run with 101,
+# whether its folder is missing or its disk is full (a file size limit of
+# zero stands in for a full disk; stderr goes through a pipe, which it spares).
+full() { (ulimit -f 0; trap '' XFSZ; "$probe" "$@" 2>&1 >/dev/null; echo "status $?") | cat; }
+for dump in text attrs png vram dac log; do
+  out=$(full --keys "a q" --$dump "$work/full.$dump")
+  check "--$dump on a full disk ends with 101" grep -qx "status 101" <<<"$out"
+  check "--$dump on a full disk is named" grep -q "cannot write $work/full.$dump: File too large" <<<"$out"
+  s=$(status --keys "a q" --$dump "$work/missing/$dump")
+  check "--$dump into a missing folder ends with 101" [ "$s" = 101 ]
+  check "--$dump into a missing folder is named" grep -q "cannot write $work/missing/$dump" "$work/stderr"
+done
+check "the other dumps are still written" \
+  [ "$(status --keys "a q" --vram "$work/missing/v" --dac "$work/d2")" = 101 -a "$(stat -c %s "$work/d2")" = 768 ]
+
 for bad in "--keys Bogus" "--keys scan:4" "--frob x" "--heap -3" "--keys"; do
   # shellcheck disable=SC2086
   s=$(status $bad)

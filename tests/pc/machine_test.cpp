@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -65,6 +65,32 @@ TEST_F(InDir, OpensByDosNameRegardlessOfCase) {
     EXPECT_EQ(readAll("", 0), "<fail>");
 }
 
+// The name as spelt is tried before the directory is searched: every
+// spelling must still open what the search alone would pick.
+TEST_F(InDir, EverySpellingOpensWhatTheDirectorySearchPicks) {
+    write("plate1.pic", "lower");
+    write("PLATE1.PIC", "upper");
+    write("Mixed.Txt", "mixed");
+    write("LONGNAME.DOC", "short");
+    write("longname.document", "long");  // DOS never sees a name this long
+    const struct {
+        const char* name;
+        const char* opened;
+    } cases[] = {
+        {"plate1.pic", "lower"},        {"PLATE1.PIC", "upper"},     // the exact spelling wins
+        {"Mixed.Txt", "mixed"},         {"MIXED.TXT", "mixed"},      {"mixed.txt", "mixed"},
+        {"longname.doc", "short"},      {"LongName.Document", "short"},
+        {"longname.document", "short"}, {"missing.pic", "<fail>"},   {"plate1.pi", "<fail>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readAll(c.name, 0), c.opened) << c.name;
+    // A name that exists as spelt but cannot be opened is not looked up in
+    // another case.
+    ASSERT_EQ(mkdir("adir.pic", 0755), 0);
+    write("ADIR.PIC", "file");
+    EXPECT_EQ(readAll("adir.pic", 0), "<fail>");
+    EXPECT_EQ(readAll("ADIR.PIC", 0), "file");
+}
+
 TEST_F(InDir, RefusesWhatIsNotARegularFile) {
     ASSERT_EQ(mkdir("adir.txt", 0755), 0);
     ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);
@@ -87,6 +113,34 @@ TEST_F(InDir, TextModeDropsCarriageReturnsAndStopsAtCtrlZ) {
     big[16384] = '\x1A';
     write("big.txt", big);
     EXPECT_EQ(readAll("big.txt", 1), std::string(16383, 'a'));
+    // A refill of nothing but CRs reads on rather than ending the file.
+    write("cr.txt", std::string(16384, '\r') + "z\r\nw");
+    EXPECT_EQ(readAll("cr.txt", 1), "z\nw");
+    // Block reads see the text the byte reader sees.
+    PcFile* f = pcOpen("t.txt", 1);
+    ASSERT_NE(f, nullptr);
+    char buf[16];
+    EXPECT_EQ(pcRead(f, buf, sizeof buf), 6u);
+    EXPECT_EQ(std::string(buf, 6), "ab\ncdx");
+    pcClose(f);
+}
+
+// A read limit counts the file's bytes, those text mode drops included.
+TEST_F(InDir, AReadLimitEndsTheStream) {
+    write("crs.txt", std::string(100000, '\r') + "late\n");
+    PcFile* f = pcOpen("crs.txt", 1);
+    ASSERT_NE(f, nullptr);
+    pcLimitRead(f, 50000);
+    EXPECT_EQ(pcGetc(f), -1);
+    pcClose(f);
+    write("ab.bin", "abcdef");
+    f = pcOpen("ab.bin", 0);
+    ASSERT_NE(f, nullptr);
+    pcLimitRead(f, 4);
+    char buf[8];
+    EXPECT_EQ(pcRead(f, buf, sizeof buf), 4u);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    pcClose(f);
 }
 
 TEST_F(InDir, BlockReadsStopAtTheEnd) {

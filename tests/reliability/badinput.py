@@ -123,7 +123,7 @@ class Matrix:
             errors.append(f'opened {file}: {opened}, expected [{expect_open}]')
         if kind == 'document':
             lines = rm.load_lines(content) if content is not None else []
-            errors += rm.check_pager(run, lines, 0, 23)
+            errors += rm.check_pager(run, lines, 0)
             outcome = f'{expect_open}, {len(lines)} lines'
         else:
             errors += self.check_picture(run, file, variant)

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "list/list.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "vgl/vgl.h"
 
 namespace {

@@ -158,7 +158,7 @@ class Program:
         self.lines_of = lines_of  # document name -> its loaded lines
         self.state = 'splash'
         self.stack = []
-        self.pager = None  # [document, top, lines shown (23 or 24)]
+        self.pager = None  # [document, top line]
         self.picture = None
         self.chars = collections.deque()
 
@@ -224,14 +224,14 @@ class Program:
                 self.picture = action[1] if action[0] == 'pic' else None
         elif action[0] == 'doc':
             self.state = 'pager'
-            self.pager = [action[1], 0, 23]
+            self.pager = [action[1], 0]
         elif action[0] == 'menu':
             self.stack.append([action[1], 0, False])
         elif action[0] in ('back', 'quit'):
             self._leave()
 
     def _pager_key(self, code):
-        doc, top, _ = self.pager
+        doc, top = self.pager
         n = len(self.lines_of(doc))
         last = n - PAGE if n > PAGE else 0
         if code == ESC:
@@ -242,9 +242,7 @@ class Program:
             PGUP: top - PAGE if top >= PAGE else 0, PGDN: min(top + PAGE, last), SPACE: min(top + PAGE, last),
             CTRL_HOME: 0, CTRL_PGUP: 0, CTRL_END: last, CTRL_PGDN: last,
         }.get(code, top)
-        if new == top:
-            return
-        self.pager = [doc, new, 23 if new == top + 1 else 24]
+        self.pager = [doc, new]
 
     def expected_status(self):
         return 0 if self.state == 'ended' else 100
@@ -292,9 +290,9 @@ def title_cells(run):
     return cells
 
 
-def check_pager(run, lines, top, shown):
+def check_pager(run, lines, top):
     """The status bar, the top line between 0 and L, and the document's lines
-    from the top line on rows 2 to 24 (and 25 after an upward or long move)."""
+    from the top line on rows 2 to 25."""
     errors = []
     n = len(lines)
     last = n - PAGE if n > PAGE else 0
@@ -315,11 +313,11 @@ def check_pager(run, lines, top, shown):
         errors.append(f'top line {shown_top}, expected {top}')
     if {run.attr(c, 1) for c in range(1, 81)} != {0x20}:
         errors.append('status bar not black on green')
-    visible = lines[top:top + shown]
+    visible = lines[top:top + PAGE]
     if any(len(line) > SCREEN_COLS or any(b < 0x20 for b in line) for line in visible):
         return errors  # wrapped or control bytes: the rows are not one line each
-    for k in range(24):
-        want = (screen_text(lines[top + k]) if k < shown and top + k < n else '').ljust(SCREEN_COLS)
+    for k in range(PAGE):
+        want = (screen_text(lines[top + k]) if top + k < n else '').ljust(SCREEN_COLS)
         if run.text[k + 1] != want:
             errors.append(f'row {k + 2} shows {run.text[k + 1].rstrip()!r}, expected {want.rstrip()!r}')
             break

@@ -101,8 +101,8 @@ class Soak:
         elif program.state == 'menu':
             errors += rm.check_menu(run, self.menus, self.title, program.stack[-1])
         elif program.state == 'pager':
-            doc, top, shown = program.pager
-            errors += rm.check_pager(run, self.lines_of(doc), top, shown)
+            doc, top = program.pager
+            errors += rm.check_pager(run, self.lines_of(doc), top)
             if any(row != '0F' * 80 for row in run.attrs[1:]):
                 errors.append('document rows not white on black')
         elif program.state == 'picture':

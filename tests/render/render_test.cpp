@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/render.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/terminal/input.h"
 
 namespace {
@@ -83,6 +83,75 @@ TEST_F(Delivery, LongPasteIsFedAsTheQueueEmpties) {
     EXPECT_EQ(got, text);
     EXPECT_EQ(tapped.size(), 600u);  // each pasted key made and broken at once
     EXPECT_TRUE(in.held.empty());
+}
+
+TEST_F(Delivery, ControlBytesInAPasteAreText) {
+    type("\x1b[200~a\x03" "b\x1a\x08\x1b" "c\x1b[201~", 0);
+    std::string got;
+    for (uint16_t w : drainQueue()) got += char(w & 0xFF);
+    EXPECT_EQ(got, "abc");  // no Ctrl-C, no Ctrl-Z, no Backspace, no Escape
+    EXPECT_EQ(in.suspend, 0);
+    pcKeyWaiting();  // and no break pending: the test goes on
+}
+
+TEST_F(Delivery, CtrlCActsAheadOfEveryQueuedKey) {
+    EXPECT_EXIT(
+        {
+            type(std::string(1000, 'a') + "\x03", 0);
+            pcKeyWaiting();
+        },
+        ::testing::ExitedWithCode(130), "");
+}
+
+int bells;
+void countBell() { bells++; }
+
+TEST_F(Delivery, AFloodIsHeldWithinTheBoundAndDroppedWithOneBell) {
+    const PcHost host = {nullptr, countBell, nullptr, nullptr};
+    pcSetHost(&host);
+    bells = 0;
+    for (int k = 0; k < 40; k++) type(std::string(1000, '\r'), k * ms);
+    EXPECT_EQ(in.backlog.size(), TERM_BACKLOG_MAX);
+    EXPECT_EQ(pcKeysQueued(), TERM_QUEUE_AHEAD);
+    EXPECT_EQ(bells, 1);
+    // Once the program has read the backlog down, keys are taken again.
+    for (long long t = 41; !in.backlog.empty(); t++) {
+        drainQueue();
+        termInputService(&in, t * ms);
+    }
+    drainQueue();
+    type("x", 10'000 * ms);
+    EXPECT_EQ(drainQueue(), (std::vector<uint16_t>{0x2D78}));
+    pcSetHost(nullptr);
+}
+
+TEST_F(Delivery, APasteWithoutItsEndIsOverAfterQuiet) {
+    type("\x1b[200~abc", 0);
+    drainQueue();
+    type("\x1b[B", TERM_PASTE_QUIET_NS - 1);  // still pasted text: [ B
+    EXPECT_EQ(drainQueue(), (std::vector<uint16_t>{0x1A5B, 0x3042}));
+    type("\x1b[B", 2 * TERM_PASTE_QUIET_NS);
+    EXPECT_EQ(drainQueue(), (std::vector<uint16_t>{0x5000}));
+}
+
+TEST_F(Delivery, ASlowCursorKeyIsNotEscape) {
+    type("\x1b[", 0);
+    termInputService(&in, 60 * ms);
+    EXPECT_EQ(pcKeysQueued(), 0);
+    type("B", 60 * ms);
+    EXPECT_EQ(drainQueue(), (std::vector<uint16_t>{0x5000}));
+    // The kitty protocol's Escape is a sequence of its own: no wait.
+    type("\x1b[27u", 100 * ms);
+    EXPECT_EQ(drainQueue(), (std::vector<uint16_t>{0x011B}));
+}
+
+TEST_F(Delivery, CtrlZAsksForASuspendAndIsNoKey) {
+    for (const char* bytes : {"\x1a", "\x1b[122;5u"}) {
+        in.suspend = 0;
+        type(bytes, 0);
+        EXPECT_EQ(in.suspend, 1) << bytes + 1;
+        EXPECT_EQ(pcKeysQueued(), 0);
+    }
 }
 
 }  // namespace

@@ -182,10 +182,11 @@ TEST(TerminalKeys, AnswersToQueriesAreRepliesNotKeys) {
         "\x1b_Gi=31;OK\x1b\\"                // kitty graphics
         "\x1b]4;1;rgb:aaaa/0000/0000\x1b\\"  // a palette colour
         "\x1b[4;400;720t"                    // text area pixels
+        "\x1b[?2;0;480;312S"                 // sixel geometry
         "\x1b[?1;2c"                         // device attributes without sixel
         "\x1b[1$y"                           // something we never asked for
         "x");
-    ASSERT_EQ(got.size(), 7u);
+    ASSERT_EQ(got.size(), 8u);
     EXPECT_EQ(got[0].type, TE_REPLY_DA);
     EXPECT_EQ(got[0].word, 1);
     EXPECT_EQ(got[1].type, TE_REPLY_KEYBOARD);
@@ -197,9 +198,12 @@ TEST(TerminalKeys, AnswersToQueriesAreRepliesNotKeys) {
     EXPECT_EQ(got[4].type, TE_REPLY_PIXELS);
     EXPECT_EQ(got[4].word, 720);
     EXPECT_EQ(got[4].extended, 400);
-    EXPECT_EQ(got[5].type, TE_REPLY_DA);
-    EXPECT_EQ(got[5].word, 0);
-    EXPECT_EQ(got[6].word, 0x2D78);
+    EXPECT_EQ(got[5].type, TE_REPLY_GEOMETRY);
+    EXPECT_EQ(got[5].word, 480);
+    EXPECT_EQ(got[5].extended, 312);
+    EXPECT_EQ(got[6].type, TE_REPLY_DA);
+    EXPECT_EQ(got[6].word, 0);
+    EXPECT_EQ(got[7].word, 0x2D78);
 }
 
 TEST(TerminalKeys, DescriptionStringsComeFirst) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
+#include "pc/render.h"
+#include "pc/terminal/blocks.h"
+#include "pc/terminal/colour.h"
 #include "pc/terminal/compose.h"
 #include "pc/terminal/picture.h"
 
@@ -98,7 +101,7 @@ TEST(TerminalPicture, HalfBlocksFitAtFourToThree) {
         for (int x = 0; x < 320; x++) pcVgaMem[y * 320 + x] = (y * 50 / 200) % 2 ? 0 : 15;
     }
     TermFrame f;
-    termComposePicture(&f, 80, 25, 1, 0);
+    termComposePicture(&f, 80, 25, 1, 0, TERM_COLOURS_RGB);
     ASSERT_EQ(f.cols, 66);
     EXPECT_EQ(f.cells[0].ch, U'\u2580');
     EXPECT_EQ(f.cells[0].fg, 0xFFFFFFu);
@@ -107,18 +110,93 @@ TEST(TerminalPicture, HalfBlocksFitAtFourToThree) {
 
     // Through the palette: the cells keep their DAC entries while the DAC
     // fades, so a fade step changes the palette and no cell.
-    termComposePicture(&f, 80, 25, 1, 1);
+    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
     EXPECT_EQ(f.cells[0].fg, TERM_INDEXED | 15);
     EXPECT_EQ(f.cells[0].bg, TERM_INDEXED | 0);
     EXPECT_EQ(f.paletteCount, 256);
     std::vector<TermCell> before = f.cells;
     uint8_t dim[3] = {30, 30, 30};
     pcLoadDac(15, 1, dim);
-    termComposePicture(&f, 80, 25, 1, 1);
+    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), f.cells.begin(), [](const TermCell& a, const TermCell& b) {
         return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
     }));
     EXPECT_EQ(f.palette[15], 0x797979u);
+}
+
+// The mean colour, in light, of the half cells of a frame.
+struct Mean {
+    float r = 0, g = 0, b = 0;
+};
+
+Mean meanShown(const TermFrame& f, int colours) {
+    Mean m;
+    int n = 0;
+    for (const TermCell& c : f.cells) {
+        for (uint32_t v : {c.fg, c.bg}) {
+            uint32_t rgb = colours == TERM_COLOURS_16 ? termAnsi16Rgb(int(v & 0xFF)) : termXterm256Rgb(int(v & 0xFF));
+            m.r += termLinear(uint8_t(rgb >> 16)), m.g += termLinear(uint8_t(rgb >> 8)), m.b += termLinear(uint8_t(rgb));
+            n++;
+        }
+    }
+    return {m.r / float(n), m.g / float(n), m.b / float(n)};
+}
+
+TEST(TerminalPicture, DitheredAreasKeepTheirColour) {
+    // Flat areas of colours that no standard colour matches: the dark blue
+    // of the fractal plates, a mid grey-green, a pale orange. In 256 and 16
+    // colours the pattern's mean, in light, is the colour's (the nearest
+    // colour alone would make the blues black or grey).
+    struct Case {
+        uint8_t dac[3];
+    } cases[] = {{{0, 0, 20}}, {{8, 10, 30}}, {{30, 36, 30}}, {{63, 48, 30}}};
+    for (int colours : {TERM_COLOURS_256, TERM_COLOURS_16}) {
+        for (const Case& c : cases) {
+            pcReset();
+            pcSetMode(PC_MODE_VGA);
+            pcLoadDac(1, 1, c.dac);
+            std::fill(pcVgaMem, pcVgaMem + 64000, 1);
+            TermFrame f;
+            termComposePicture(&f, 80, 25, 1, 0, colours);
+            uint32_t want = pcDacRgb(1);
+            Mean m = meanShown(f, colours);
+            // A pattern of 16 mixes in steps of 1/16 of the gap between
+            // the colours it mixes.
+            float tolerance = 0.02f + 0.1f * termLinear(uint8_t(want >> 8));
+            EXPECT_NEAR(m.r, termLinear(uint8_t(want >> 16)), tolerance) << colours << " " << std::hex << want;
+            EXPECT_NEAR(m.g, termLinear(uint8_t(want >> 8)), tolerance) << colours << " " << std::hex << want;
+            EXPECT_NEAR(m.b, termLinear(uint8_t(want)), tolerance) << colours << " " << std::hex << want;
+        }
+    }
+}
+
+TEST(TerminalPicture, NearestColoursByEye) {
+    // Dark blues stay blue, dark greys grey (in 16 colours closer by eye to
+    // dark grey than to black), a brown is a brown.
+    struct Case {
+        uint32_t rgb;
+        int in256, in16;
+    } cases[] = {{0x000050, 17, 4}, {0x00003C, 17, 0}, {0x262626, 235, 8}, {0xFFFFFF, 231, 15}, {0xA05000, 130, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(termNearest256(c.rgb), c.in256) << std::hex << c.rgb;
+        EXPECT_EQ(termNearest16(c.rgb), c.in16) << std::hex << c.rgb;
+    }
+}
+
+TEST(TerminalPicture, ThinLinesSurviveThroughThePalette) {
+    // A white line one pixel wide on black, far thinner than a half cell:
+    // through the palette it still shows, in part of the half cells it
+    // crosses, in white.
+    pcReset();
+    pcSetMode(PC_MODE_VGA);
+    std::fill(pcVgaMem, pcVgaMem + 64000, 0);
+    for (int x = 0; x < 320; x++) pcVgaMem[101 * 320 + x] = 15;
+    TermFrame f;
+    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    int white = 0;
+    for (const TermCell& c : f.cells) white += (c.fg == (TERM_INDEXED | 15)) + (c.bg == (TERM_INDEXED | 15));
+    EXPECT_GT(white, f.cols / 8);
+    EXPECT_LT(white, f.cols);
 }
 
 TEST(TerminalPicture, AsciiStandInsForTheGraphicGlyphs) {

@@ -284,16 +284,29 @@ TEST(TerminalScreen, FullRowsRunOn) {
     }
 }
 
+// Prose as a real document has it: words of every length, so that a row
+// shares few cells with the rows next to it (pagerLine repeats a sentence).
+std::string proseLine(int n) {
+    static const char* const words[] = {"the", "curve", "Weierstrass", "of", "a", "continuous", "function",
+                                        "nowhere", "differentiable", "Cantor", "set", "dimension", "between",
+                                        "and", "is", "Koch", "snowflake", "length", "coastline", "measured"};
+    std::mt19937 rng{uint32_t(n)};
+    std::string line;
+    size_t width = 50 + rng() % 29;
+    while (line.size() < width) line += std::string(line.empty() ? "" : " ") + words[rng() % 20];
+    return line.substr(0, width);
+}
+
 // The pager's page: a status bar with the line number at column 58, 23
-// lines of text and a blank last row.
-TermFrame pagerPage(int topLine) {
+// lines of text and a blank last row (or 24 lines, to the last row).
+TermFrame pagerPage(int topLine, std::string (*line)(int) = pagerLine, int textRows = 23) {
     const uint32_t text = TERM_INDEXED | 15, black = TERM_INDEXED | 0, green = TERM_INDEXED | 2;
     TermFrame f = blankFrame(80, 25, black);
     writeText(&f, 0, 0, std::u32string(80, U' '), black, green);
     writeText(&f, 0, 0, U"Commands: PgUp/PgDown ESC=Exit", black, green);
     std::string number = std::to_string(topLine);
     writeText(&f, 52, 0, U"Line: " + std::u32string(number.begin(), number.end()) + U" out of 100", black, green);
-    for (int r = 1; r < 24; r++) writeText(&f, 0, r, pagerLine(topLine + r), text, black);
+    for (int r = 1; r <= textRows; r++) writeText(&f, 0, r, line(topLine + r), text, black);
     return f;
 }
 
@@ -339,6 +352,44 @@ TEST(TerminalScreen, LineMovesScrollTheTerminal) {
         if (setup.caps.pendingWrap) {
             EXPECT_EQ(moves[0], "\r\n" + pagerLine(24) + "\x1b[2r\x1b[S\x1b[58C\x1b[30;42m1");
             EXPECT_EQ(moves[1], "\b2\x1b[25H\x1b[97;40m" + pagerLine(25) + "\n");
+        }
+    }
+}
+
+// Over prose, where a row and the one below it share few cells, a line
+// move still scrolls: erasing the screen is weighed against the screen as
+// the move leaves it, not as it was.
+TEST(TerminalScreen, ProseScrollsRatherThanClears) {
+    struct Setup {
+        const char* name;
+        TermCaps caps;
+    } setups[] = {
+        {"line feeds and reverse indexes", capsWith(1, 0, 0, 0, 0)},
+        {"SU/SD", capsWith(1, 1, 0, 0, 0)},
+        {"IL/DL", capsWith(1, 0, 1, 0, 0)},
+        {"every shortcut", capsWith(1, 1, 1, 1, 1)},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        Emulator e(80, 25);
+        TermScreen s;
+        s.caps = setup.caps;
+        termScreenReset(&s, 80, 25);
+        std::string out;
+        termScreenDraw(&s, pagerPage(0, proseLine, 24), out);
+        e.feed(out);
+        int shownTop = 0;
+        for (int top : {1, 2, 3, 2, 1, 0}) {
+            out.clear();
+            TermFrame f = pagerPage(top, proseLine, 24);
+            termScreenDraw(&s, f, out);
+            e.feed(out);
+            ASSERT_TRUE(showsFrame(e, s, f)) << top;
+            std::string line = proseLine(top > shownTop ? top + 24 : top + 1);
+            shownTop = top;
+            EXPECT_EQ(out.find("\x1b[J"), std::string::npos) << top;
+            EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << top;
+            EXPECT_LE(out.size(), line.size() + 30) << top;
         }
     }
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tools/crunch/crunch.h"
 #include "uncrunch/uncrunch.h"
 

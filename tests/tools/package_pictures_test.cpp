@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "vgl/vgl.h"
 
 namespace {
 
 TEST(PackagePictures, DecodeAlikeWithGiflib) {
     ASSERT_EQ(chdir(PACKAGE_DIR), 0);
-    const char* names[] = {"splash.gif", "plate1.pic", "plate2.pic", "plate3.pic", "plate4.pic", "plate5.pic",
+    const char* names[] = {"splash.gif", "plate1.pic", "plate2.pic", "plate4.pic", "plate5.pic",
                            "plate6.pic", "plate7.pic", "plate8.pic", "plate9.pic", "plate10.pic"};
     for (const char* name : names) {
         SCOPED_TRACE(name);

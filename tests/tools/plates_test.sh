@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The package's pictures are what the generator draws, byte for byte.
+# The package's pictures are what the generator draws, byte for byte, and
+# the package holds no picture that the generator does not draw.
 set -eu
 plates=$1 source=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$plates" --font "$source/demo/DEMO.FNT" --out "$out"
 status=0
-for f in splash.gif plate{1..10}.pic; do
-  cmp "$out/$f" "$source/package/$f" || status=1
+for f in "$out"/*; do
+  cmp "$f" "$source/package/${f##*/}" || status=1
+done
+for f in "$source"/package/*.pic "$source"/package/*.gif; do
+  [[ -e $out/${f##*/} ]] || { echo "${f##*/} is not drawn by plates" >&2; status=1; }
 done
 exit $status

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // everything else passed on, Ctrl-C and Ctrl-Break ignored, Num Lock put back.
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "vgl/vgl.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "vgl/vgl.h"
 
 // The colours the font tests draw with, and how region() shows them.

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/cp437.h"
+#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/window/keyboard.h"
-#include "pc/window/keymap.h"
 
 namespace {
 
-constexpr int S = WINDOW_MOD_SHIFT, C = WINDOW_MOD_CTRL, A = WINDOW_MOD_ALT, N = WINDOW_MOD_NUMLOCK;
+constexpr int S = PC_MOD_SHIFT, C = PC_MOD_CTRL, A = PC_MOD_ALT, N = PC_MOD_NUMLOCK;
 
 struct WordCase {
     SDL_Scancode key;
@@ -96,14 +97,14 @@ const WordCase kWords[] = {
 
 TEST(KeyMap, KeysGiveTheirScanCodesAndBiosWords) {
     for (const WordCase& c : kWords) {
-        const WindowKey* key = windowKeyFor(c.key);
+        const PcKey* key = pcKeyForHid(c.key);
         ASSERT_NE(key, nullptr) << SDL_GetScancodeName(c.key);
         EXPECT_EQ(key->code, c.code) << SDL_GetScancodeName(c.key);
         EXPECT_EQ(key->extended, c.extended) << SDL_GetScancodeName(c.key);
-        EXPECT_EQ(windowKeyWord(*key, c.mods, c.letter), c.word)
+        EXPECT_EQ(pcKeyWord(*key, c.mods, c.letter), c.word)
             << SDL_GetScancodeName(c.key) << " mods " << c.mods;
     }
-    EXPECT_EQ(windowKeyFor(SDL_SCANCODE_AUDIOPLAY), nullptr);  // not on a PC keyboard
+    EXPECT_EQ(pcKeyForHid(SDL_SCANCODE_AUDIOPLAY), nullptr);  // not on a PC keyboard
 }
 
 TEST(KeyMap, TypedCharactersInCp437) {
@@ -113,7 +114,7 @@ TEST(KeyMap, TypedCharactersInCp437) {
     } cases[] = {{U'A', 0x41},   {U' ', 0x20},   {U'~', 0x7E},    {U'é', 0x82}, {U'ñ', 0xA4},
                  {U'£', 0x9C},   {U'ß', 0xE1},   {U'░', 0xB0},    {U'·', 0xFA}, {U'\u00A0', 0xFF},
                  {U'€', -1},     {U'☺', -1},     {U'⌂', -1},      {U'\t', -1}};
-    for (const auto& c : cases) EXPECT_EQ(windowCp437(c.u), c.byte) << std::hex << unsigned(c.u);
+    for (const auto& c : cases) EXPECT_EQ(pcCp437Char(c.u), c.byte) << std::hex << unsigned(c.u);
 }
 
 // ---- event sequences through the machine

@@ -77,6 +77,14 @@ expect_exit() {
 window_size() {
     xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'
 }
+# expect_size "W H" WHAT: the window comes to that size within 10 s.
+expect_size() {
+    for _ in $(seq 50); do
+        [ "$(window_size)" = "$1" ] && { echo "ok: $2"; return; }
+        sleep 0.2
+    done
+    fail "$2: the window is $(window_size), not $1"
+}
 
 # A whole visit: the splash, the intro page, the main menu with a highlight,
 # a document after Page Down, the gallery and one of its pictures, and out.
@@ -97,17 +105,14 @@ check menu-resized
 # Full screen and back, with no window manager to help: the window covers
 # the screen, then has its size again and the picture is laid out for it.
 press alt+Return
-sleep 1
-[ "$(window_size)" = "1280 1024" ] && echo "ok: full screen" || fail "full screen is $(window_size)"
+expect_size "1280 1024" "full screen"
 press alt+Return
-sleep 1
-[ "$(window_size)" = "1100 620" ] && echo "ok: back from full screen" || fail "back from full screen at $(window_size)"
+expect_size "1100 620" "back from full screen"
 check menu-after-full-screen
 # A window larger than the screen is brought back to the screen's size, so
 # that its picture costs no more memory than the screen's.
 xdotool windowsize "$wid" 10000 10000
-sleep 1
-[ "$(window_size)" = "1280 1024" ] && echo "ok: a huge window shrinks" || fail "a huge window stays $(window_size)"
+expect_size "1280 1024" "a huge window shrinks to the screen"
 rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 [ "$rss" -lt 102400 ] && echo "ok: peak memory ${rss} kB" || fail "peak memory ${rss} kB after a huge window"
 xdotool windowsize "$wid" 1100 620

@@ -13,12 +13,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 
 #include "pc/cp437.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "tools/crunch/crunch.h"
 #include "uncrunch/uncrunch.h"
 
@@ -66,21 +65,15 @@ bool readLines(const std::string& path, std::string lines[25]) {
 
 // Decodes one UTF-8 row into 80 code page 437 bytes.
 void parseTextRow(const std::string& line, int row, uint8_t* cells) {
-    static std::map<char32_t, uint8_t> byGlyph;
-    if (byGlyph.empty()) {
-        for (int b = 0; b < 256; b++) byGlyph[pcCp437[b]] = uint8_t(b);  // 20h wins over 00h
-    }
     size_t k = 0;
     for (int col = 0; col < 80; col++) {
         if (k >= line.size()) fail("text row " + std::to_string(row + 1) + " has fewer than 80 characters");
-        unsigned char lead = line[k];
-        int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        char32_t u = extra ? lead & (0x3F >> extra) : lead;
-        for (int e = 1; e <= extra && k + e < line.size(); e++) u = u << 6 | (line[k + e] & 0x3F);
-        k += size_t(extra) + 1;
-        auto it = byGlyph.find(u);
-        if (it == byGlyph.end()) fail("text row " + std::to_string(row + 1) + " has a character outside code page 437");
-        cells[col * 2] = it->second;
+        char32_t u = 0;
+        int len = pcUtf8Decode(line.data() + k, line.size() - k, &u);
+        int byte = len > 0 ? pcCp437Byte(u) : -1;
+        if (byte < 0) fail("text row " + std::to_string(row + 1) + " has a character outside code page 437");
+        k += size_t(len);
+        cells[col * 2] = uint8_t(byte);
     }
 }
 

@@ -111,30 +111,65 @@ void caption(const std::string& text) {
     vglShadowOff();
 }
 
-// A palette index for an escape count, cycling through first..last.
-int band(int n, int first, int last) { return first + n % (last - first + 1); }
+// Palette indices for escape counts. Cycling suits a deep zoom, where every
+// count is high; a whole set wants the logarithm of the count spread over
+// the palette, so the wide bands far from the set keep distinct colours and
+// the slow points of the filaments close to it reach the bright end.
+using Shade = std::function<int(int)>;
+Shade cycling(int first, int last) {
+    return [=](int n) { return first + n % (last - first + 1); };
+}
+Shade logarithmic(int maxIter, int first, int last) {
+    return [=](int n) { return first + int(std::log(1.0 + n) / std::log(1.0 + maxIter) * (last - first)); };
+}
 
 // ---- the figures
 
-void mandelbrot(const View& v, int maxIter, int first, int last) {
+void mandelbrot(const View& v, int maxIter, const Shade& shade) {
     for (int py = 0; py < kFigureRows; py++) {
         for (int px = 0; px < kW; px++) {
             std::complex<double> c(v.wx(px), v.wy(py)), z = 0;
             int n = 0;
             while (n < maxIter && std::norm(z) <= 4.0) z = z * z + c, n++;
-            plot(px, py, n == maxIter ? 0 : band(n, first, last));
+            plot(px, py, n == maxIter ? 0 : shade(n));
         }
     }
 }
 
-void julia(const View& v, std::complex<double> c, int maxIter, int first, int last) {
+void julia(const View& v, std::complex<double> c, int maxIter, const Shade& shade) {
     for (int py = 0; py < kFigureRows; py++) {
         for (int px = 0; px < kW; px++) {
             std::complex<double> z(v.wx(px), v.wy(py));
             int n = 0;
             while (n < maxIter && std::norm(z) <= 4.0) z = z * z + c, n++;
-            plot(px, py, n == maxIter ? 0 : band(n, first, last));
+            plot(px, py, n == maxIter ? 0 : shade(n));
         }
+    }
+}
+
+// Weierstrass's function of 1872, the sum of a^n cos(b^n pi x) with his
+// conditions b odd and ab > 1 + 3 pi / 2: here a = 1/2, b = 13, over one
+// period. Each column is the band the graph sweeps over its width, drawn
+// from many samples, in a colour by height.
+void weierstrass() {
+    constexpr int kSamples = 64, kTerms = 12;
+    const double x0 = -1.0, x1 = 1.0, top = 2.0, bottom = -2.0;
+    auto w = [](double x) {
+        double sum = 0, height = 1, frequency = 1;
+        for (int n = 0; n < kTerms; n++, height /= 2, frequency *= 13) {
+            sum += height * std::cos(frequency * std::numbers::pi * x);
+        }
+        return sum;
+    };
+    auto row = [&](double y) { return int(std::lround((top - y) / (top - bottom) * (kFigureRows - 1))); };
+    vglHLine(int16_t(row(0)), 0, kW, 230);
+    for (int px = 0; px < kW; px++) {
+        double lo = 1e9, hi = -1e9;
+        for (int s = 0; s <= kSamples; s++) {
+            double y = w(x0 + (x1 - x0) * (px + double(s) / kSamples) / kW);
+            lo = std::min(lo, y), hi = std::max(hi, y);
+        }
+        for (int py = row(hi); py <= row(lo); py++) plot(px, py, 1 + (kFigureRows - 1 - py) * 200 / kFigureRows);
     }
 }
 
@@ -272,18 +307,16 @@ void hilbert(int order) {
     }
 }
 
-// Curves made by folding: each step replaces every segment by two at right
-// angles. Levy's curve turns both halves the same way; the dragon alternates.
-void foldedCurve(int depth, bool alternate) {
+// Levy's C curve: each step replaces every segment by the two short sides
+// of a right isosceles triangle standing on it, all turned the same way.
+void levyCurve(int depth) {
     std::vector<std::complex<double>> pts = {{-1, 0}, {1, 0}};
+    const std::complex<double> turn(0.5, -0.5);
     for (int d = 0; d < depth; d++) {
         std::vector<std::complex<double>> next = {pts[0]};
         for (size_t k = 0; k + 1 < pts.size(); k++) {
-            std::complex<double> a = pts[k], b = pts[k + 1];
-            std::complex<double> turn = (alternate && k % 2) ? std::complex<double>(0.5, 0.5)
-                                                             : std::complex<double>(0.5, -0.5);
-            next.push_back(a + (b - a) * turn);
-            next.push_back(b);
+            next.push_back(pts[k] + (pts[k + 1] - pts[k]) * turn);
+            next.push_back(pts[k + 1]);
         }
         pts = next;
     }
@@ -291,17 +324,6 @@ void foldedCurve(int depth, bool alternate) {
     for (size_t k = 0; k + 1 < pts.size(); k++) {
         line(v, pts[k].real(), pts[k].imag(), pts[k + 1].real(), pts[k + 1].imag(),
              1 + int(k * 200 / (pts.size() - 1)));
-    }
-}
-
-// Cantor's dust: the middle thirds taken away in both directions.
-void dust(int x, int y, int w, int h, int depth) {
-    if (depth == 0) {
-        vglBox(int16_t(x), int16_t(y), int16_t(w), int16_t(h), int16_t(1 + (x + y) % 200));
-        return;
-    }
-    for (int i : {0, 2}) {
-        for (int j : {0, 2}) dust(x + i * w / 3, y + j * h / 3, w / 3, h / 3, depth - 1);
     }
 }
 
@@ -323,70 +345,73 @@ const std::vector<std::array<double, 3>> kFire = {{0.05, 0.0, 0.2}, {0.6, 0.0, 0
                                                   {1.0, 1.0, 0.5}, {0.2, 0.4, 1.0}, {0.05, 0.0, 0.2}};
 const std::vector<std::array<double, 3>> kSea = {{0.0, 0.05, 0.2}, {0.0, 0.5, 0.7}, {0.8, 1.0, 1.0},
                                                  {0.9, 0.6, 0.2}, {0.0, 0.05, 0.2}};
+// From dark to bright, for escape counts shaded by their logarithm.
+const std::vector<std::array<double, 3>> kGlow = {{0.05, 0.05, 0.3}, {0.45, 0.1, 0.6}, {1.0, 0.45, 0.1},
+                                                  {1.0, 0.9, 0.35}, {1.0, 1.0, 1.0}};
+const std::vector<std::array<double, 3>> kIce = {{0.05, 0.1, 0.35}, {0.1, 0.45, 0.85}, {0.55, 0.95, 1.0},
+                                                 {1.0, 1.0, 0.75}, {1.0, 0.8, 0.3}};
 const std::vector<std::array<double, 3>> kRainbow = {{1, 0.2, 0.2}, {1, 0.8, 0.2}, {0.3, 1, 0.3},
                                                      {0.2, 0.7, 1}, {0.8, 0.3, 1}};
 
+// The gallery shows plates 1, 2, 4, 5, 7, 8, 10, 9 and 6, in that order:
+// numbered so, the pictures run by the date of what they show.
 std::vector<Plate> plates() {
     return {
         {"splash.gif", "A History of Fractal Geometry, 1872-1990",
          [] {
              gradient(1, 250, kFire);
-             mandelbrot({-0.7463, 0.1102, 30000}, 600, 1, 250);
+             mandelbrot({-0.7463, 0.1102, 30000}, 600, cycling(1, 250));
          }},
-        {"plate1.pic", "The Mandelbrot set: z -> z*z + c",
+        {"plate1.pic", "Weierstrass's function, a = 1/2, b = 13",
          [] {
-             gradient(1, 250, kFire);
-             mandelbrot({-0.6, 0, 80}, 200, 1, 250);
+             gradient(1, 201, {{0.1, 0.2, 0.6}, {0.3, 0.8, 1.0}, {1.0, 1.0, 0.8}});
+             setColour(230, 0.25, 0.25, 0.35);
+             weierstrass();
          }},
-        {"plate2.pic", "A Julia set, c = -0.123 + 0.745i",
+        {"plate2.pic", "Newton's method for z^3 = 1",
          [] {
-             gradient(1, 250, kSea);
-             julia({0, 0, 60}, {-0.123, 0.745}, 250, 1, 250);
+             gradient(1, 64, {{1, 0.7, 0.3}, {0.3, 0.05, 0.0}});
+             gradient(65, 128, {{0.5, 1, 0.6}, {0.0, 0.25, 0.05}});
+             gradient(129, 192, {{0.5, 0.7, 1}, {0.0, 0.05, 0.3}});
+             newton({0, 0, 60});
          }},
-        {"plate3.pic", "Cantor's dust",
+        {"plate4.pic", "Hilbert's space-filling curve",
          [] {
-             gradient(1, 200, kRainbow);
-             dust(79, 10, 162, 162, 3);
+             gradient(1, 201, kRainbow);
+             hilbert(5);
          }},
-        {"plate4.pic", "The Koch snowflake",
+        {"plate5.pic", "The Koch snowflake",
          [] {
              gradient(1, 101, {{0.2, 0.5, 1.0}, {0.8, 0.95, 1.0}});
              setColour(200, 1, 1, 1);
              snowflake({0, 0.05, 78}, 5);
          }},
-        {"plate5.pic", "Sierpinski's triangle by the chaos game",
+        {"plate7.pic", "Sierpinski's triangle by the chaos game",
          [] {
              gradient(1, 80, {{1, 0.3, 0.2}, {1, 0.8, 0.4}});
              gradient(81, 160, {{0.2, 0.9, 0.3}, {0.7, 1, 0.6}});
              gradient(161, 240, {{0.2, 0.4, 1}, {0.6, 0.8, 1}});
              sierpinski({0, 0.134, 95});
          }},
+        {"plate8.pic", "Douady's rabbit: c = -0.123 + 0.745i",
+         [] {
+             gradient(1, 250, kIce);
+             julia({0, 0, 60}, {-0.123, 0.745}, 250, logarithmic(250, 1, 250));
+         }},
+        {"plate10.pic", "L\x82vy's C curve",
+         [] {
+             gradient(1, 201, kSea);
+             levyCurve(14);
+         }},
+        {"plate9.pic", "The Mandelbrot set: z -> z*z + c",
+         [] {
+             gradient(1, 250, kGlow);
+             mandelbrot({-0.6, 0, 80}, 200, logarithmic(200, 1, 250));
+         }},
         {"plate6.pic", "Barnsley's fern",
          [] {
              gradient(1, 200, {{0.0, 0.25, 0.05}, {0.2, 0.8, 0.2}, {0.85, 1.0, 0.6}});
              fern({0, 5, 17});
-         }},
-        {"plate7.pic", "Hilbert's space-filling curve",
-         [] {
-             gradient(1, 201, kRainbow);
-             hilbert(5);
-         }},
-        {"plate8.pic", "Levy's C curve",
-         [] {
-             gradient(1, 201, kSea);
-             foldedCurve(14, false);
-         }},
-        {"plate9.pic", "The dragon curve",
-         [] {
-             gradient(1, 201, kFire);
-             foldedCurve(14, true);
-         }},
-        {"plate10.pic", "Newton's method for z^3 = 1",
-         [] {
-             gradient(1, 64, {{1, 0.7, 0.3}, {0.3, 0.05, 0.0}});
-             gradient(65, 128, {{0.5, 1, 0.6}, {0.0, 0.25, 0.05}});
-             gradient(129, 192, {{0.5, 0.7, 1}, {0.0, 0.05, 0.3}});
-             newton({0, 0, 60});
          }},
     };
 }

@@ -1,0 +1,17 @@
+// The keys the program reads, as conReadKeyCode gives them: a character, or
+// an extended key's scan code times 256.
+#pragma once
+
+enum {
+    KEY_ENTER = 0x000D,
+    KEY_ESCAPE = 0x001B,
+    KEY_SPACE = 0x0020,
+    KEY_UP = 0x4800,
+    KEY_PAGE_UP = 0x4900,
+    KEY_DOWN = 0x5000,
+    KEY_PAGE_DOWN = 0x5100,
+    KEY_CTRL_END = 0x7500,
+    KEY_CTRL_PAGE_DOWN = 0x7600,
+    KEY_CTRL_HOME = 0x7700,
+    KEY_CTRL_PAGE_UP = 0x8400,
+};

@@ -1,0 +1,199 @@
+// DOS files: names as DOS matches them, streams in text and binary mode.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "pc/internal.h"
+
+namespace {
+
+// A stream: the reader's window on the buffer, and what only the machine sees.
+struct Stream : PcFile {
+    int fd;
+    int text;
+    int ended;  // end of file, a read error or 1Ah seen
+    size_t unread;  // bytes of the file the stream may still read
+    uint8_t buf[16384];
+};
+
+Stream* stream(PcFile* f) { return static_cast<Stream*>(f); }
+
+void upper(std::string& s) {
+    for (auto& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+}
+
+// The folder DOS names are opened in (pcSetDosDirectory).
+int dosDirectory = AT_FDCWD;
+
+// Finds the directory entry that DOS would open for `dosName`.
+bool findEntry(const char* dosName, std::string& found) {
+    const int listing = openat(dosDirectory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) close(listing);
+        return false;
+    }
+    std::string want = dosName;
+    upper(want);
+    bool ok = false;
+    while (dirent* e = readdir(dir)) {
+        std::string have = e->d_name;
+        upper(have);
+        // Only a host name that is itself the short name matches: DOS never
+        // sees a longer one.
+        if (have != want) continue;
+        found = e->d_name;
+        ok = true;
+        if (found == dosName) break;  // the exact spelling wins
+    }
+    closedir(dir);
+    return ok;
+}
+
+// Opens a host name for reading. Non-blocking, so that a FIFO or a device
+// never stalls the program; anything but a regular file is refused (-1 with
+// errno ENOENT left alone only when the name does not exist).
+int openRegular(const char* hostName) {
+    int fd = openat(dosDirectory, hostName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = EISDIR;  // not "no such name": the name is taken
+    }
+    return fd;
+}
+
+// The name as spelt is the entry the directory search would pick whenever it
+// exists (the exact spelling wins), so it is tried first and the directory is
+// read only when no entry has that spelling.
+int openDosName(const char* dosName) {
+    int fd = openRegular(dosName);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    std::string found;
+    return findEntry(dosName, found) ? openRegular(found.c_str()) : -1;
+}
+
+// Text mode: drops CR bytes and cuts at the first 1Ah, in place. Returns the
+// bytes kept.
+size_t toText(Stream* s, size_t n) {
+    if (auto* eof = static_cast<uint8_t*>(std::memchr(s->buf, 0x1A, n))) {
+        n = size_t(eof - s->buf);
+        s->ended = 1;
+    }
+    const uint8_t* end = s->buf + n;
+    auto* w = static_cast<uint8_t*>(std::memchr(s->buf, 0x0D, n));
+    if (!w) return n;
+    // Moves each run between two CRs down over the CRs dropped so far.
+    for (const uint8_t* r = w + 1; r < end;) {
+        auto* cr = static_cast<const uint8_t*>(std::memchr(r, 0x0D, size_t(end - r)));
+        size_t run = size_t((cr ? cr : end) - r);
+        std::memmove(w, r, run);
+        w += run;
+        r += run + 1;
+    }
+    return size_t(w - s->buf);
+}
+
+}  // namespace
+
+void pcDosName(const char* name, char out[13]) {
+    const char* dot = std::strchr(name, '.');
+    size_t stem = dot ? size_t(dot - name) : std::strlen(name);
+    size_t n = 0;
+    for (size_t k = 0; k < stem && k < 8; k++) out[n++] = name[k];
+    if (dot) {
+        out[n++] = '.';
+        const char* ext = dot + 1;
+        for (size_t k = 0; ext[k] && ext[k] != '.' && k < 3; k++) out[n++] = ext[k];
+    }
+    out[n] = 0;
+}
+
+PcFile* pcOpen(const char* name, int text) {
+    char dosName[13];
+    pcDosName(name, dosName);
+    int fd = dosName[0] && !std::strchr(dosName, '/') ? openDosName(dosName) : -1;
+    Stream* s = nullptr;
+    if (fd >= 0) {
+        s = static_cast<Stream*>(std::malloc(sizeof(Stream)));
+        if (!s) {
+            close(fd);
+        } else {
+            s->fd = fd;
+            s->text = text;
+            s->ended = 0;
+            s->unread = SIZE_MAX;
+            s->pos = s->end = s->buf;
+        }
+    }
+    pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, s != nullptr});
+    return s;
+}
+
+int pcSetDosDirectory(const char* path) {
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (dosDirectory != AT_FDCWD) close(dosDirectory);
+    dosDirectory = fd;
+    return 0;
+}
+
+void pcClose(PcFile* f) {
+    if (!f) return;
+    close(stream(f)->fd);
+    std::free(stream(f));
+}
+
+int pcFill(PcFile* f) {
+    Stream* s = stream(f);
+    size_t n = 0;
+    while (!n) {
+        if (s->ended || !s->unread) {
+            s->pos = s->end = s->buf;
+            return -1;
+        }
+        ssize_t got;
+        do got = read(s->fd, s->buf, std::min(sizeof s->buf, s->unread));
+        while (got < 0 && errno == EINTR);
+        if (got <= 0) {  // a read error ends the file like its end
+            s->ended = 1;
+            continue;
+        }
+        s->unread -= size_t(got);
+        n = s->text ? toText(s, size_t(got)) : size_t(got);
+    }
+    s->pos = s->buf + 1;
+    s->end = s->buf + n;
+    return s->buf[0];
+}
+
+void pcLimitRead(PcFile* f, size_t bytes) { stream(f)->unread = bytes; }
+
+size_t pcRead(PcFile* f, void* dst, size_t n) {
+    auto* out = static_cast<uint8_t*>(dst);
+    size_t done = 0;
+    while (done < n) {
+        size_t have = size_t(f->end - f->pos);
+        if (!have) {
+            int c = pcFill(f);
+            if (c < 0) break;
+            out[done++] = uint8_t(c);
+            continue;
+        }
+        size_t take = have < n - done ? have : n - done;
+        std::memcpy(out + done, f->pos, take);
+        f->pos += take;
+        done += take;
+    }
+    return done;
+}

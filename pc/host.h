@@ -1,0 +1,70 @@
+// The emulated PC as its front ends see it: how a front end plugs in, runs
+// the host while the program waits, delivers keys and hears what the machine
+// does. The program and the graphics library never include this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/machine.h"
+
+enum {
+    PC_IDLE_KEY = 1,     // the program polled or waits for a key and none is queued
+    PC_IDLE_FRAME = 2,   // the program waits for the next retrace
+};
+
+// Something the machine did, for a log.
+enum PcEventKind {
+    PC_EVENT_MODE,  // a mode set: `mode`
+    PC_EVENT_DAC,   // DAC registers first .. first + count - 1 loaded (now in pcDac)
+    PC_EVENT_BELL,
+    PC_EVENT_OPEN,  // pcOpen of `name` in text or binary mode; `ok`: it opened
+};
+struct PcEvent {
+    PcEventKind kind;
+    int mode;
+    int first, count;
+    const char* name;
+    int text, ok;
+};
+
+struct PcHost {
+    // Runs the host while the program waits. For PC_IDLE_FRAME it returns at
+    // the start of the next frame (after pcAdvanceFrame); for PC_IDLE_KEY it
+    // handles input and returns once a key is queued or the next frame is due
+    // (a poll that finds nothing must still return).
+    void (*idle)(int reason);
+    void (*bell)();                         // may be null
+    void (*event)(const PcEvent& event);    // machine events for logs; may be null
+    void (*shutdown)(int status);           // restore the host; may be null
+};
+
+void pcSetHost(const PcHost* host);
+// The clock ticks.
+void pcAdvanceFrame();
+
+// ---- key delivery
+
+// A press offers its make code (after E0h for the grey keys) to the tap and,
+// unless the tap swallows it, queues `word` (0: nothing to queue). A release
+// offers the break code only.
+void pcKeyDown(uint8_t scan, int extended, uint16_t word);
+void pcKeyUp(uint8_t scan, int extended);
+// One raw code (the harness's scan:HH): offered to the tap; a make code it
+// does not swallow is translated as the BIOS would (unshifted) and queued.
+void pcRawScan(uint8_t code);
+// Ctrl-Break: takes effect at the next key-waiting check.
+void pcCtrlBreak();
+// Key words waiting in the BIOS queue.
+int pcKeysQueued();
+// The set-1 make code of the key that types `ch` on a US keyboard, with or
+// without Shift; 0 when no key types it.
+uint8_t pcScanForChar(char ch);
+
+// ---- the heap's limit (the harness's --heap)
+
+void pcSetHeapCapacity(size_t bytes);  // 0: unlimited
+size_t pcHeapUsed();
+
+// Resets every piece of machine state to power-on values (tests use it).
+void pcReset();

@@ -1,0 +1,91 @@
+// The BIOS keyboard: the key queue, the raw scan-code tap, Ctrl-C and
+// Ctrl-Break, and the keys the front ends deliver.
+#include "pc/internal.h"
+#include "pc/keyboard.h"
+
+uint8_t pcBiosKbdFlags;
+
+namespace {
+
+// The BIOS keyboard buffer, larger than the PC's 15 words so that a paste
+// from a terminal is not cut short.
+constexpr int kQueueSize = 256;
+uint16_t queue[kQueueSize];
+int queueHead, queueCount;
+PcScanTap scanTap;
+int breakIgnored, breakPending;
+
+void enqueue(uint16_t word) {
+    if (queueCount == kQueueSize) return;  // full: the key is lost, as on a PC
+    queue[(queueHead + queueCount++) % kQueueSize] = word;
+}
+
+int offerToTap(uint8_t code) { return scanTap ? scanTap(code) : 0; }
+
+// A make code as the BIOS translates it without Shift: the key's plain word.
+uint16_t translateMake(uint8_t code) {
+    const PcKey* key = pcKeyForMake(code);
+    return key ? key->normal : 0;
+}
+
+bool breakRequested() {
+    return breakPending || (queueCount && queue[queueHead] == PC_KEY_CTRL_C);
+}
+
+}  // namespace
+
+int pcKeyWaiting() {
+    if (!queueCount && pcHost().idle) pcHost().idle(PC_IDLE_KEY);
+    if (breakRequested()) {
+        if (!breakIgnored) pcExit(PC_EXIT_BREAK);
+        breakPending = 0;  // Ctrl-C stays queued as a character
+    }
+    return queueCount != 0;
+}
+
+uint16_t pcReadKey() {
+    while (!queueCount) {
+        if (!pcHost().idle) pcExit(PC_EXIT_NO_INPUT);  // nothing can ever arrive
+        pcHost().idle(PC_IDLE_KEY);
+    }
+    uint16_t word = queue[queueHead];
+    queueHead = (queueHead + 1) % kQueueSize;
+    queueCount--;
+    return word;
+}
+
+int pcKeysQueued() { return queueCount; }
+void pcSetScanTap(PcScanTap tap) { scanTap = tap; }
+void pcSetBreakIgnored(int ignored) { breakIgnored = ignored; }
+
+void pcKeyDown(uint8_t scan, int extended, uint16_t word) {
+    if (extended) offerToTap(0xE0);
+    if (offerToTap(scan)) return;
+    if (word) enqueue(word);
+}
+
+void pcKeyUp(uint8_t scan, int extended) {
+    if (extended) offerToTap(0xE0);
+    offerToTap(uint8_t(scan | 0x80));
+}
+
+void pcRawScan(uint8_t code) {
+    if (offerToTap(code) || code == 0xE0 || (code & 0x80)) return;
+    if (uint16_t word = translateMake(code)) enqueue(word);
+}
+
+uint8_t pcScanForChar(char ch) {
+    const PcKey* key = ch ? pcKeyForChar(ch) : nullptr;
+    return key ? key->code : 0;
+}
+
+void pcCtrlBreak() {
+    if (!breakIgnored) breakPending = 1;
+}
+
+void pcResetKeys() {
+    queueHead = queueCount = 0;
+    scanTap = nullptr;
+    breakIgnored = breakPending = 0;
+    pcBiosKbdFlags = 0;
+}

@@ -1,0 +1,181 @@
+// Half-block pictures: box means in linear light, then pattern dithering:
+// for each half cell a mixture of 16 candidates whose mean is its colour
+// (each candidate the nearest, by OKLab, to the colour plus the error so
+// far), ordered by lightness and picked by a 4x4 threshold matrix.
+#include "pc/terminal/blocks.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pc/machine.h"
+#include "pc/render.h"
+#include "pc/terminal/colour.h"
+
+namespace {
+
+constexpr char32_t kUpperHalf = U'\u2580';
+constexpr int kMaxColumnsPerPixel = 2;
+constexpr int kCandidates = 16;
+const uint8_t kThreshold[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+
+struct Linear {
+    float r = 0, g = 0, b = 0;
+};
+
+Linear linearOf(uint32_t rgb) {
+    return {termLinear(uint8_t(rgb >> 16)), termLinear(uint8_t(rgb >> 8)), termLinear(uint8_t(rgb))};
+}
+
+uint32_t encode(const Linear& c) {
+    return uint32_t(termEncode(c.r)) << 16 | uint32_t(termEncode(c.g)) << 8 | termEncode(c.b);
+}
+
+float luma(const Linear& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The source pixels of half cell (x, y) of a w x h cell picture.
+struct Box {
+    int x0, x1, y0, y1;
+};
+
+Box boxOf(int x, int y, int w, int h) {
+    Box b;
+    b.x0 = x * int(PC_GFX_WIDTH) / w;
+    b.x1 = std::max(b.x0 + 1, (x + 1) * int(PC_GFX_WIDTH) / w);
+    b.y0 = y * int(PC_GFX_HEIGHT) / (2 * h);
+    b.y1 = std::max(b.y0 + 1, (y + 1) * int(PC_GFX_HEIGHT) / (2 * h));
+    return b;
+}
+
+// The DAC entries a box holds, commonest first, and its mean colour.
+struct Contents {
+    int kinds = 0;
+    uint8_t entry[64];
+    int count[64];
+    Linear mean;
+};
+
+void contentsOf(const Box& b, const Linear* dac, Contents* c) {
+    c->kinds = 0;
+    int n = 0;
+    Linear sum;
+    for (int sy = b.y0; sy < b.y1; sy++) {
+        const uint8_t* row = pcVgaMem + sy * PC_GFX_WIDTH;
+        for (int sx = b.x0; sx < b.x1; sx++, n++) {
+            const Linear& p = dac[row[sx]];
+            sum.r += p.r, sum.g += p.g, sum.b += p.b;
+            int k = 0;
+            while (k < c->kinds && c->entry[k] != row[sx]) k++;
+            if (k == c->kinds) {
+                if (k == 64) continue;  // boxes are far smaller than this
+                c->entry[c->kinds] = row[sx], c->count[c->kinds++] = 0;
+            }
+            c->count[k]++;
+        }
+    }
+    c->mean = {sum.r / float(n), sum.g / float(n), sum.b / float(n)};
+    for (int k = 1; k < c->kinds; k++) {  // insertion sort, commonest first
+        for (int j = k; j > 0 && c->count[j] > c->count[j - 1]; j--) {
+            std::swap(c->count[j], c->count[j - 1]);
+            std::swap(c->entry[j], c->entry[j - 1]);
+        }
+    }
+}
+
+// The colours the cells may take: the terminal's standard ones, or the
+// entries of a box (ties go to the commonest, so that a black DAC keeps
+// each box's commonest entry).
+struct Choices {
+    int colours;
+    const Contents* box;
+    const TermLab* dacLab;
+    const Linear* dac;
+};
+
+Linear rgbOfIndex(int index, int colours) {
+    return linearOf(colours == TERM_COLOURS_16 ? termAnsi16Rgb(index) : termXterm256Rgb(index));
+}
+
+int nearest(const Choices& c, const Linear& want, Linear* got) {
+    if (!c.box) {
+        uint32_t rgb = encode(want);
+        int index = c.colours == TERM_COLOURS_16 ? termNearest16(rgb) : termNearest256(rgb);
+        *got = rgbOfIndex(index, c.colours);
+        return index;
+    }
+    TermLab lab = termLabOfLinear(want.r, want.g, want.b);
+    int best = c.box->entry[0];
+    float bestDistance = termLabDistance2(lab, c.dacLab[best]);
+    for (int k = 1; k < c.box->kinds; k++) {
+        float d = termLabDistance2(lab, c.dacLab[c.box->entry[k]]);
+        if (d < bestDistance) bestDistance = d, best = c.box->entry[k];
+    }
+    *got = c.dac[best];
+    return best;
+}
+
+// The candidate of a mixture for `colour` that threshold `t` (0-15) shows.
+int dither(const Choices& c, const Linear& colour, int t) {
+    std::array<int, kCandidates> pick;
+    std::array<float, kCandidates> light;
+    Linear error;
+    for (int k = 0; k < kCandidates; k++) {
+        Linear want{std::clamp(colour.r + error.r, 0.f, 1.f), std::clamp(colour.g + error.g, 0.f, 1.f),
+                    std::clamp(colour.b + error.b, 0.f, 1.f)};
+        Linear got;
+        pick[size_t(k)] = nearest(c, want, &got);
+        light[size_t(k)] = luma(got);
+        error.r += colour.r - got.r, error.g += colour.g - got.g, error.b += colour.b - got.b;
+    }
+    // The t-th lightest; equal lightness keeps the order found.
+    std::array<int, kCandidates> order;
+    for (int k = 0; k < kCandidates; k++) order[size_t(k)] = k;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return light[size_t(a)] < light[size_t(b)]; });
+    return pick[size_t(order[size_t(t)])];
+}
+
+}  // namespace
+
+void termPictureSize(int cols, int rows, int* width, int* height) {
+    // A half-block pixel is about square, so 4:3 is width = rows * 2 * 4/3.
+    int w = std::max(1, std::min({cols, rows * 8 / 3, kMaxColumnsPerPixel * int(PC_GFX_WIDTH)}));
+    *width = w;
+    *height = std::max(1, std::min(rows, (w * 3 + 7) / 8));
+}
+
+void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette, int colours) {
+    int w, h;
+    termPictureSize(cols, rows, &w, &h);
+    f->cols = w;
+    f->rows = h;
+    f->cells.resize(size_t(w * h));
+    f->cursorVisible = 0;
+    Linear dac[256];
+    TermLab dacLab[256];
+    for (int k = 0; k < 256; k++) {
+        f->palette[k] = pcDacRgb(k);
+        dac[k] = linearOf(f->palette[k]);
+        dacLab[k] = termLabOfLinear(dac[k].r, dac[k].g, dac[k].b);
+    }
+    f->paletteCount = palette ? 256 : 0;
+    Contents box;
+    Choices choices{colours, palette ? &box : nullptr, dacLab, dac};
+    auto halfCell = [&](int x, int y) {
+        contentsOf(boxOf(x, y, w, h), dac, &box);
+        if (palette && box.kinds == 1) return TERM_INDEXED | box.entry[0];
+        if (!palette && colours == TERM_COLOURS_RGB) return encode(box.mean);
+        return TERM_INDEXED | uint32_t(dither(choices, box.mean, kThreshold[(y & 3) * 4 + (x & 3)]));
+    };
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            uint32_t top = halfCell(x, 2 * y), bottom = halfCell(x, 2 * y + 1);
+            TermCell& c = f->cells[size_t(y * w + x)];
+            if (top == bottom || !utf8) {
+                // A blank needs no foreground; without half blocks the
+                // upper pixel stands for the cell.
+                c = {U' ', top, top, 0};
+            } else {
+                c = {kUpperHalf, top, bottom, 0};
+            }
+        }
+    }
+}

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""The terminal front end's input against hostile and awkward terminals: a
+pseudo-terminal plays the terminal (answers the start-up queries as told,
+sends bytes with chosen timing), and each case checks the exit status, the
+memory the program reached and what reached the shell after it.
+
+usage: pty_input.py READFILE PACKAGE_DIR [CASE...]
+"""
+import fcntl, os, pty, re, select, signal, struct, sys, tempfile, termios, threading, time
+
+READFILE, PACKAGE = sys.argv[1], sys.argv[2]
+ONLY = sys.argv[3:]
+PASTE_START, PASTE_END = b'\x1b[200~', b'\x1b[201~'
+
+
+class Terminal:
+    """A program on a pseudo-terminal, with the terminal's side played here.
+
+    `shell` runs a shell after the program on the same terminal, so that
+    whatever the program leaves unread is read as commands."""
+
+    def __init__(self, palette=False, on_queries=None, shell=False, env=None):
+        self.out = bytearray()
+        self.lock = threading.Lock()
+        self.palette, self.on_queries = palette, on_queries
+        argv = [READFILE]
+        if shell:
+            argv = ['sh', '-c', '"$0"; echo "status $?"; exec sh', READFILE]
+        environ = dict(os.environ, READFILE_FRONTEND='terminal', TERM='xterm-256color', LANG='C.UTF-8')
+        environ.pop('TMUX', None)
+        environ.update(env or {})
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(PACKAGE)
+            os.execvpe(argv[0], argv, environ)
+        self.resize(80, 25)
+        self.status = None
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def resize(self, cols, rows):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack('HHHH', rows, cols, 0, 0))
+
+    def _read(self):
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            with self.lock:
+                self.out += data
+            if b'\x1b[c' in data:  # the start-up queries end with device attributes
+                if self.on_queries:
+                    self.on_queries(self)
+                if self.palette:
+                    self.send(b'\x1b]4;0;rgb:0000/0000/0000\x1b\\')
+                self.send(b'\x1b[?62;22c')
+
+    def send(self, data):
+        """Writes everything, however long the program takes to read it."""
+        view = memoryview(data)
+        while view:
+            try:
+                n = os.write(self.fd, view)
+            except BlockingIOError:
+                select.select([], [self.fd], [], 1)
+                continue
+            except OSError:
+                return
+            view = view[n:]
+
+    def send_later(self, data):
+        threading.Thread(target=self.send, args=(data,), daemon=True).start()
+
+    def output(self):
+        with self.lock:
+            return bytes(self.out)
+
+    def settle(self, quiet=0.4, limit=10):
+        """Waits until the program has written nothing for `quiet` seconds."""
+        end = time.monotonic() + limit
+        seen = -1
+        while time.monotonic() < end:
+            n = len(self.output())
+            if n == seen:
+                return
+            seen = n
+            time.sleep(quiet)
+
+    def keys(self, *keys):
+        for k in keys:
+            self.send(k)
+            self.settle()
+
+    def wait(self, limit=10):
+        """The exit status (a signal as 128 + its number), or None if still running."""
+        end = time.monotonic() + limit
+        while self.status is None:
+            pid, st = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(st)
+                if self.status < 0:
+                    self.status = 128 - self.status
+            elif time.monotonic() >= end:
+                break
+            else:
+                time.sleep(0.02)
+        return self.status
+
+    def peak_rss_mb(self):
+        with open('/proc/%d/status' % self.pid) as f:
+            for line in f:
+                if line.startswith('VmHWM:'):
+                    return int(line.split()[1]) / 1024
+        return 0
+
+    def close(self):
+        if self.wait(0) is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.wait()
+
+
+failures = 0
+
+
+def check(ok, what):
+    global failures
+    if not ok:
+        failures += 1
+        print('FAIL:', what)
+    return ok
+
+
+def to_main_menu(t):
+    t.settle()
+    t.keys(b'a', b'a')  # past the splash and the intro page
+
+
+# ---- the cases
+
+
+def paste_spill():
+    """Nothing pasted reaches the shell, whether the paste is bracketed (its
+    03h is text) or not (its 03h ends the program) or cut by SIGTERM."""
+    spilled = os.path.join(tempfile.mkdtemp(), 'FILE')
+    spill = b'echo SPILLED > ' + spilled.encode() + b'\r'
+    cases = [
+        ('plain', b'hello\x03' + b'x' * 200_000 + spill, None, 130),
+        ('bracketed', PASTE_START + b'hello\x03' + b'x' * 200_000 + spill + PASTE_END, b'\x03', 130),
+    ]
+    for name, paste, then, want in cases + [('cut by SIGTERM', None, None, 143)]:
+        t = Terminal(shell=True)
+        to_main_menu(t)
+        if paste is None:  # the paste is still coming when the program ends
+            t.send(PASTE_START + b'x' * 2000)
+            time.sleep(0.2)
+            os.kill(t.pid, 0)  # still alive
+            child = [p for p in os.popen('pgrep -P %d' % t.pid).read().split()]
+            for c in child:
+                os.kill(int(c), signal.SIGTERM)
+            time.sleep(0.1)
+            t.send(b'x' * 200_000 + spill + PASTE_END)
+        else:
+            t.send_later(paste)
+            time.sleep(1.5)
+            if then:
+                check(b'status' not in t.output(), 'bracketed paste: its 03h ended the program')
+                t.send(then)
+        t.settle(quiet=0.5)
+        t.send(b'exit\r')
+        t.wait()
+        out = t.output().decode('latin-1')
+        check('status %d' % want in out, 'paste %s: want status %d, got %r' % (name, want, out[-200:]))
+        check(not os.path.exists(spilled), 'paste %s reached the shell' % name)
+        check('SPILLED' not in out.split('status')[-1], 'paste %s echoed in the shell' % name)
+        if os.path.exists(spilled):
+            os.unlink(spilled)
+        t.close()
+
+
+def key_flood():
+    """10 MiB of Enter at the gallery: memory stays bounded and Ctrl-C acts."""
+    t = Terminal()
+    to_main_menu(t)
+    t.keys(*[b'\x1b[B'] * 4, b'\r')  # the gallery
+    t.send(b'\r' * (10 << 20))
+    time.sleep(0.5)
+    rss = t.peak_rss_mb()
+    sent = time.monotonic()
+    t.send(b'\x03')
+    status = t.wait(limit=20)
+    took = time.monotonic() - sent
+    check(rss < 64, 'key flood: peak RSS %.0f MB' % rss)
+    check(status == 130, 'key flood: want status 130, got %s' % status)
+    print('key flood: peak RSS %.1f MB; Ctrl-C acted %.2f s after it was sent' % (rss, took))
+    t.close()
+
+
+def unterminated_paste():
+    """A paste start without its end: Escape works again after a pause."""
+    t = Terminal()
+    to_main_menu(t)
+    t.send(PASTE_START + b'abc')
+    time.sleep(1.0)
+    t.send(b'\x1b')  # Escape at the main menu ends the program
+    check(t.wait(limit=10) == 0, 'unterminated paste: Escape was swallowed (status %s)' % t.status)
+    t.close()
+
+
+def split_key():
+    """A cursor key cut in two by a slow link, 60 ms apart, is one key."""
+    t = Terminal()
+    to_main_menu(t)
+    t.send(b'\x1b[')
+    time.sleep(0.06)
+    t.send(b'B')
+    check(t.wait(limit=2) is None, 'split key: read as Escape, the program ended')
+    t.send(b'\x1b')
+    check(t.wait(limit=10) == 0, 'split key: Escape afterwards did not end the program')
+    t.close()
+
+
+def resize_during_queries():
+    """A resize while the terminal answers: the answers still count (the
+    palette is used), and the wait goes on for the rest of its time."""
+    def resize_then_wait(t):
+        t.resize(100, 30)
+        os.kill(t.pid, signal.SIGWINCH)
+        time.sleep(0.15)
+    t = Terminal(palette=True, on_queries=resize_then_wait)
+    t.settle()
+    out = t.output()
+    check(re.search(rb'\x1b\]4;\d+;rgb:', out), 'resize during queries: the palette answer was lost')
+    t.close()
+
+
+CASES = [paste_spill, key_flood, unterminated_paste, split_key, resize_during_queries]
+for case in CASES:
+    if not ONLY or case.__name__ in ONLY:
+        case()
+print('%d failure(s)' % failures)
+sys.exit(1 if failures else 0)

@@ -32,7 +32,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sed 's|^\./usr/||' | sor
 check_installed_files "$work/files"
 
 if command -v lintian >/dev/null; then
-    lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
     if grep -q '^E:' "$work/lintian"; then
         fail "lintian reports errors"
         cat "$work/lintian"

@@ -11,9 +11,13 @@ check_installed_files() {
     local list=$1 f
     for f in bin/readfile bin/readfile-headless bin/vgldemo bin/crunch bin/mkgif bin/plates bin/vglfont \
         libexec/readfile/readfile-window.so share/readfile/package/splash.gif share/readfile/package/intro.txt \
-        share/readfile/vgldemo/DEMO.FNT share/man/man1/readfile.1.gz share/applications/readfile.desktop \
+        share/readfile/vgldemo/DEMO.FNT share/applications/readfile.desktop \
         share/icons/hicolor/256x256/apps/readfile.png share/doc/readfile/copyright; do
         grep -qx "$f" "$list" || fail "not installed: $f"
+    done
+    # A manual page for every program.
+    for f in $(grep '^bin/' "$list"); do
+        grep -qx "share/man/man1/${f#bin/}.1.gz" "$list" || fail "no manual page for $f"
     done
     # Nothing of the tests, benchmarks, fuzz targets or build tools.
     if grep -E '(test|bench|fuzz|makeicon|fontconv|probe|closewindow|shotcompare|-headless$)' "$list" |

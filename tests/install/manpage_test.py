@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""The manual page renders without warnings, and its keys are the README's
-keys table, row for row; readfile --help names every one of those keys.
+"""The manual pages render without warnings; readfile(1)'s keys are the
+README's keys table, row for row; readfile --help names every one of them.
 
 usage: manpage_test.py SOURCE_DIR BIN_DIR
 """
-import os, re, subprocess, sys
+import glob, os, re, subprocess, sys
 
 source, bin_dir = sys.argv[1:3]
-page = os.path.join(source, 'dist', 'readfile.1')
+page = os.path.join(source, 'dist', 'man', 'readfile.1')
 failures = 0
 
 def fail(what):
@@ -15,12 +15,13 @@ def fail(what):
     failures += 1
     print('FAIL: ' + what)
 
-for command in (['man', '--warnings', '-E', 'UTF-8', '-l', page], ['groff', '-ww', '-t', '-man', '-z', page]):
-    r = subprocess.run(command, capture_output=True, text=True, env=dict(os.environ, MANWIDTH='80', MAN_KEEP_STDERR='1'))
-    if r.returncode != 0 or r.stderr.strip():
-        fail('%s: status %d, %s' % (' '.join(command[:2]), r.returncode, r.stderr.strip()))
-    else:
-        print('ok: %s renders without warnings' % command[0])
+pages = sorted(glob.glob(os.path.join(source, 'dist', 'man', '*.1')))
+for p in pages:
+    for command in (['man', '--warnings', '-E', 'UTF-8', '-l', p], ['groff', '-ww', '-t', '-man', '-z', p]):
+        r = subprocess.run(command, capture_output=True, text=True, env=dict(os.environ, MANWIDTH='80'))
+        if r.returncode != 0 or r.stderr.strip():
+            fail('%s %s: status %d, %s' % (command[0], os.path.basename(p), r.returncode, r.stderr.strip()))
+print('ok: %d manual pages render without warnings' % len(pages))
 
 def readme_keys():
     rows, lines = [], open(os.path.join(source, 'README.md'), encoding='utf-8').read().splitlines()

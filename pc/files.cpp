@@ -27,6 +27,8 @@ struct Stream : PcFile {
 
 Stream* stream(PcFile* f) { return static_cast<Stream*>(f); }
 
+PcFileFetch fileFetch;
+
 void upper(std::string& s) {
     for (auto& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
 }
@@ -36,12 +38,13 @@ int dosDirectory = AT_FDCWD;
 
 // Finds the directory entry that DOS would open for `dosName`.
 bool findEntry(const char* dosName, std::string& found) {
-    const int listing = openat(dosDirectory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0) close(listing);
-        return false;
+    DIR* dir = nullptr;
+    if (dosDirectory == AT_FDCWD) {
+        dir = opendir(".");  // also where fdopendir is missing (the web page's file system)
+    } else if (const int listing = openat(dosDirectory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listing >= 0) {
+        if (!(dir = fdopendir(listing))) close(listing);
     }
+    if (!dir) return false;
     std::string want = dosName;
     upper(want);
     bool ok = false;
@@ -63,6 +66,10 @@ bool findEntry(const char* dosName, std::string& found) {
 // never stalls the program; anything but a regular file is refused (-1 with
 // errno ENOENT left alone only when the name does not exist).
 int openRegular(const char* hostName) {
+    if (fileFetch && !fileFetch(hostName)) {
+        errno = ENOENT;
+        return -1;
+    }
     int fd = openat(dosDirectory, hostName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -105,6 +112,9 @@ size_t toText(Stream* s, size_t n) {
 }
 
 }  // namespace
+
+void pcSetFileFetch(PcFileFetch fetch) { fileFetch = fetch; }
+void pcResetFiles() { fileFetch = nullptr; }
 
 void pcDosName(const char* name, char out[13]) {
     const char* dot = std::strchr(name, '.');

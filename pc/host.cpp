@@ -35,6 +35,7 @@ void pcReset() {
     pcResetClock();
     pcResetKeys();
     pcResetHeap();
+    pcResetFiles();
     exiting = 0;
     pcResetVideo();
 }

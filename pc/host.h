@@ -40,6 +40,11 @@ struct PcHost {
 };
 
 void pcSetHost(const PcHost* host);
+// For a front end whose files are not at hand until asked for (the web page
+// fetches each on first open): called with a host name before it is opened;
+// returning 0 makes the open fail as if the name did not exist.
+using PcFileFetch = int (*)(const char* hostName);
+void pcSetFileFetch(PcFileFetch fetch);
 // The clock ticks.
 void pcAdvanceFrame();
 
@@ -57,14 +62,11 @@ void pcRawScan(uint8_t code);
 void pcCtrlBreak();
 // Key words waiting in the BIOS queue.
 int pcKeysQueued();
-// The set-1 make code of the key that types `ch` on a US keyboard, with or
-// without Shift; 0 when no key types it.
-uint8_t pcScanForChar(char ch);
 
 // ---- the heap's limit (the harness's --heap)
 
 void pcSetHeapCapacity(size_t bytes);  // 0: unlimited
-size_t pcHeapUsed();
+size_t pcHeapUsed();                   // what the blocks cost (tests and fuzz targets use it)
 
 // Resets every piece of machine state to power-on values (tests use it).
 void pcReset();

@@ -15,3 +15,4 @@ void pcResetVideo();
 void pcResetClock();
 void pcResetKeys();
 void pcResetHeap();
+void pcResetFiles();

@@ -65,8 +65,8 @@ uint32_t pcFrame();
 int pcKeyWaiting();      // the key-waiting check: acts on Ctrl-C / Ctrl-Break
 uint16_t pcReadKey();    // waits for a key word, no Ctrl-C check
 
-// Set-1 scan codes for the front ends and the keyboard trap.
-// The tap sees every code before translation; returning nonzero swallows it.
+// The raw scan-code tap, for the keyboard trap: it sees every set-1 code
+// before translation; returning nonzero swallows it.
 using PcScanTap = int (*)(uint8_t code);
 void pcSetScanTap(PcScanTap tap);
 // While set, Ctrl-C and Ctrl-Break do nothing at the key-waiting check.

@@ -1,4 +1,5 @@
-# Debian packages readfile needs, in two lists.
+# Debian packages readfile needs, in two lists: running it, and building and
+# testing it.
 
 # Running readfile: the libraries its programs load. The Debian package
 # (scripts/package.sh) depends on these by itself; they are listed for a
@@ -10,8 +11,9 @@ READFILE_RUN_DEPS=(
   libgif7 libimagequant0
 )
 
-# Building and testing readfile, and making its Debian package.
-READFILE_BUILD_DEPS=(
+# Building and testing readfile, its web pages and its Debian package: what
+# scripts/setup.sh installs.
+READFILE_DEPS=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev
@@ -21,9 +23,35 @@ READFILE_BUILD_DEPS=(
   libgif-dev libstb-dev libimagequant-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
-  tmux less valgrind python3
+  tmux less valgrind python3 xterm
+  emscripten chromium
   dpkg-dev file lintian man-db groff-base
 )
+READFILE_BUILD_DEPS=("${READFILE_DEPS[@]}")
 
-# What scripts/setup.sh installs.
-READFILE_DEPS=("${READFILE_BUILD_DEPS[@]}")
+# What the web pages alone need (scripts/web.sh): emscripten, and the build
+# machine's compiler and fonts for the glyph table.
+READFILE_WEB_DEPS=(
+  build-essential cmake zlib1g-dev
+  console-setup-linux unifont
+  emscripten python3
+)
+
+# readfile_install_missing PACKAGE...: installs those not installed yet (as
+# root; otherwise prints the apt-get line to run, and fails).
+readfile_install_missing() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  ((${#missing[@]})) || return 0
+  if [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y --no-install-recommends "${missing[@]}" ||
+      { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
+  else
+    echo "readfile needs these Debian packages; install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
+}

@@ -7,21 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$here/scripts/deps.sh"
 
-missing=()
-for pkg in "${READFILE_DEPS[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y --no-install-recommends "${missing[@]}" ||
-      { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
-  else
-    echo "readfile needs these Debian packages; install them with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+readfile_install_missing "${READFILE_DEPS[@]}"
 
 build=${BUILD_DIR:-$here/build}
 cmake -S "$here" -B "$build" "$@" >/dev/null

@@ -1,10 +1,15 @@
 // Fuzzes the terminal front end's key input: bytes as a terminal sends them,
 // through the decoder, the PC key map and the delivery to the emulated
-// keyboard, in reads of varying length at varying times. The first byte sets
-// the decoder up (UTF-8 or Latin-1, release reports or not). Checked: the
+// keyboard, in reads of varying length at varying times (now and then a
+// pause longer than the Escape wait or a paste's quiet end), with the
+// decoder's paste state carried from read to read. The first byte sets the
+// decoder up (UTF-8 or Latin-1, release reports or not). Checked: the
 // service never asks to be woken at a time already past (the front end would
-// spin), and without release reports every key pressed is released once the
-// terminal has been quiet long enough.
+// spin); the backlog and the undecoded bytes stay within their bounds;
+// without release reports every key pressed is released once the terminal
+// has been quiet long enough; and after that quiet no state is left that
+// could trap the user: no paste is open, and a cursor key that a slow link
+// cuts in two is still that key.
 #include <cstdint>
 #include <cstdlib>
 
@@ -42,10 +47,31 @@ struct Random {
     }
 };
 
+// An open string answer (OSC, APC, DCS) may hold this much before it is
+// given up, plus what one read brings.
+constexpr size_t kMaxUndecoded = 4096 + 64 + 16;
+
+uint16_t lastWord;
+
 void service(TermInput* in, long long now) {
     termInputService(in, now);
     check(termInputDeadline(in) > now);
-    while (pcKeysQueued()) pcReadKey();  // the program takes its keys
+    check(in->backlog.size() <= 2 * TERM_BACKLOG_MAX);
+    check(in->decoder.pending.size() - in->decoder.used <= kMaxUndecoded);
+    while (pcKeysQueued()) lastWord = pcReadKey();  // the program takes its keys
+}
+
+void feed(TermInput* in, const char* bytes, size_t n, long long now) {
+    termInputBytes(in, bytes, n, now);
+    check(in->backlog.size() <= 2 * TERM_BACKLOG_MAX);
+}
+
+// Mostly the gaps of typing and of a busy link; now and then a pause longer
+// than the Escape wait or a paste's quiet end.
+long long gap(Random& random) {
+    uint32_t r = random.next();
+    if (r % 16) return (r / 16 % 14) * 10'000'000;  // 0 to 130 ms
+    return (r / 16 % 8) * 100'000'000;              // 0 to 700 ms
 }
 
 }  // namespace
@@ -65,15 +91,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 1; at < size;) {
         size_t n = 1 + random.next() % 16;
         if (n > size - at) n = size - at;
-        termInputBytes(&in, reinterpret_cast<const char*>(data + at), n, now);
+        feed(&in, reinterpret_cast<const char*>(data + at), n, now);
         at += n;
-        now += (random.next() % 14) * 10'000'000;  // 0 to 130 ms
+        now += gap(random);
         service(&in, now);
     }
-    for (int k = 0; k < 4; k++) service(&in, now += 1'000'000'000);
+    for (int k = 0; k < 4 || !in.backlog.empty(); k++) service(&in, now += 1'000'000'000);
     if (!in.releases) {
         for (uint8_t d : down) check(!d);
     }
+    // Quiet now: nothing may trap the user. Down, cut in two by 60 ms of a
+    // slow link, is Down.
+    check(!in.decoder.inPaste);
+    lastWord = 0;
+    feed(&in, "\x1b[", 2, now);
+    service(&in, now += 60'000'000);
+    feed(&in, "B", 1, now);
+    service(&in, now);
+    check(lastWord == 0x5000);
     pcSetScanTap(nullptr);
     return 0;
 }

@@ -136,13 +136,22 @@ int pcEnterFolder(const PcAbout& about, const std::string& given) {
     // A folder holds a package when the program would find its marker there,
     // by the same DOS name rules the program opens it with.
     auto holdsMarker = [&] {
+        if (!about.marker) return true;
         PcFile* f = pcOpen(about.marker, 0);
         if (f) pcClose(f);
         return f != nullptr;
     };
     if (pcSetDosDirectory(".") == 0 && holdsMarker()) return PC_GO_ON;
-    const std::string bundled = pcBundledFolder(about.bundled);
+    const std::string bundled = about.bundled ? pcBundledFolder(about.bundled) : "";
     if (!bundled.empty() && pcSetDosDirectory(bundled.c_str()) == 0) return PC_GO_ON;
     pcSetDosDirectory(".");  // nothing better: the program shows what it finds here
     return PC_GO_ON;
+}
+
+PcAbout pcAboutThis(const char* suffix) {
+    static std::string name;
+    PcAbout about = pcAbout;
+    name = about.name ? std::string(about.name) + suffix : program_invocation_short_name;
+    about.name = name.c_str();
+    return about;
 }

@@ -7,16 +7,22 @@
 
 #include "pc/machine.h"  // the exit statuses
 
-// What an executable says about itself. Each executable defines pcAbout.
+// What an executable says about itself. Each executable of the tree defines
+// pcAbout; a program of one's own that does not gets a plain default (its
+// command's name, and the current directory as its folder).
 struct PcAbout {
-    const char* name;     // the command, for messages and --help
+    const char* name;     // the command, for messages and --help; null: the command's own
     const char* summary;  // one line for --help
     const char* folder;   // the folder argument's name in --help, or null when it takes none
-    const char* marker;   // a file whose presence marks a folder the program runs in
-    const char* bundled;  // the bundled folder's name under share/readfile
+    const char* marker;   // a file whose presence marks a folder the program runs in, or null
+    const char* bundled;  // the bundled folder's name under share/readfile, or null
     const char* keys;     // what --help says after the options
 };
 extern const PcAbout pcAbout;
+
+// pcAbout with its name filled in: the command's own when pcAbout has none,
+// else pcAbout's followed by `suffix` ("-headless" for the headless kind).
+PcAbout pcAboutThis(const char* suffix);
 
 enum PcFrontEnd { PC_FRONTEND_AUTO, PC_FRONTEND_WINDOW, PC_FRONTEND_TERMINAL };
 

@@ -13,14 +13,14 @@
 
 namespace {
 
-int startFrontEnd(PcFrontEnd choice) {
+int startFrontEnd(const PcAbout& about, PcFrontEnd choice) {
     std::string why;
     switch (choice) {
         case PC_FRONTEND_TERMINAL:
             return pcTerminalStart();
         case PC_FRONTEND_WINDOW:
             if (pcWindowStart(why) == 0) return 0;
-            std::fprintf(stderr, "%s: %s\n", pcAbout.name, why.c_str());
+            std::fprintf(stderr, "%s: %s\n", about.name, why.c_str());
             return PC_EXIT_NO_HOST;
         case PC_FRONTEND_AUTO:
             break;
@@ -29,7 +29,7 @@ int startFrontEnd(PcFrontEnd choice) {
     // the reason there is no window matters only when there is no terminal
     // either (the terminal says why it cannot run).
     if (pcWindowStart(why) == 0 || pcTerminalStart() == 0) return 0;
-    std::fprintf(stderr, "%s: %s\n", pcAbout.name, why.c_str());
+    std::fprintf(stderr, "%s: %s\n", about.name, why.c_str());
     return 1;
 }
 
@@ -37,11 +37,12 @@ int startFrontEnd(PcFrontEnd choice) {
 
 int main(int argc, char** argv) {
     pcReset();  // power on: text mode
+    const PcAbout about = pcAboutThis("");
     PcCommandLine line;
-    int status = pcParseDesktop(pcAbout, argc, argv, line);
-    if (status == PC_GO_ON) status = pcEnterFolder(pcAbout, line.folder);
+    int status = pcParseDesktop(about, argc, argv, line);
+    if (status == PC_GO_ON) status = pcEnterFolder(about, line.folder);
     if (status != PC_GO_ON) return status;
-    if (startFrontEnd(line.frontEnd) != 0) return PC_EXIT_NO_HOST;
+    if (startFrontEnd(about, line.frontEnd) != 0) return PC_EXIT_NO_HOST;
     char* programArgs[] = {argv[0], nullptr};  // the program takes no arguments
     pcExit(pcProgramMain(1, programArgs));
 }

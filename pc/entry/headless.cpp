@@ -19,8 +19,8 @@ const char kUsage[] =
     "       %s --help | --version\n"
     "Runs the program with scripted keys and virtual time, and dumps what the\n"
     "machine shows when the run ends.\n\n"
-    "  --dir DIR      the folder to open; without it, the current directory when it\n"
-    "                 holds %s, else the one installed with the program\n"
+    "  --dir DIR      the folder to open (default: the current directory when it\n"
+    "                 holds the program's files, else the ones installed with it)\n"
     "  --keys KEYS    key presses: Enter Esc Space Tab Backspace Up Down Left Right\n"
     "                 Home End PgUp PgDn Ins Del CtrlHome CtrlEnd CtrlPgUp CtrlPgDn\n"
     "                 CtrlLeft CtrlRight F1..F10 CtrlC CtrlBreak, a printable\n"
@@ -38,11 +38,9 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
     pcReset();  // power on: text mode, before anything is logged
-    const std::string name = std::string(pcAbout.name) + "-headless";
-    PcAbout about = pcAbout;
-    about.name = name.c_str();
+    const PcAbout about = pcAboutThis("-headless");
     char usage[sizeof kUsage + 128];
-    std::snprintf(usage, sizeof usage, kUsage, about.name, about.name, about.marker);
+    std::snprintf(usage, sizeof usage, kUsage, about.name, about.name);
     if (int status = pcParseInfo(about, usage, argc, argv); status != PC_GO_ON) return status;
     HeadlessOptions options;
     std::string error;

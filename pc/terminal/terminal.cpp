@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "pc/display.h"
 #include "pc/frontend.h"
 #include "pc/host.h"
+#include "pc/quiet.h"
 #include "pc/terminal/compose.h"
 #include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
@@ -33,21 +35,13 @@ constexpr long long kQueryWaitNs = 500'000'000;
 // keys as escape codes, report associated text.
 constexpr int kKittyKeyFlags = 1 | 2 | 8 | 16;
 
-struct Shown {  // the machine state last sent to the terminal
-    int valid = 0;
-    int mode = -1;
-    uint8_t text[PC_TEXT_PAGE];
-    uint8_t dac[768];
-    int cursorCol = 0, cursorRow = 0, cursorShape = 0;
-    std::vector<uint8_t> vga;
-};
-
 struct Terminal {
     TermInput input;
     TermScreen screen;
     TermPicture picture;
     TermFrame frame;
-    Shown shown;
+    PcDisplay shown, current;  // last sent to the terminal; the display now
+    PcQuiet quiet;
     int utf8 = 0;
     int palette = 0;    // the terminal takes OSC 4 palette changes
     std::string setup;  // what we switch on, sent again after a stop
@@ -169,29 +163,16 @@ void resize() {
     termTtySize(&cols, &rows);
     termScreenReset(&term->screen, cols, rows);
     termPictureReset(&term->picture);
-    term->shown.valid = 0;
+    term->shown.bytes.clear();
 }
 
+// The terminal blinks cells and the cursor itself: no phases.
 bool displayChanged() {
-    const Shown& s = term->shown;
-    int mode = pcMode();
-    if (!s.valid || s.mode != mode || std::memcmp(s.dac, pcDac, sizeof s.dac)) return true;
-    if (mode == PC_MODE_VGA) return std::memcmp(s.vga.data(), pcVgaMem, s.vga.size()) != 0;
-    return std::memcmp(s.text, pcTextMem, PC_TEXT_PAGE) || s.cursorCol != pcCursorCol() ||
-           s.cursorRow != pcCursorRow() || s.cursorShape != pcCursorShape();
+    pcDisplayTake(&term->current, 0);
+    return !pcDisplaySame(term->current, term->shown);
 }
 
-void remember() {
-    Shown& s = term->shown;
-    s.valid = 1;
-    s.mode = pcMode();
-    std::memcpy(s.dac, pcDac, sizeof s.dac);
-    if (s.mode == PC_MODE_VGA) s.vga.assign(pcVgaMem, pcVgaMem + PC_GFX_WIDTH * PC_GFX_HEIGHT);
-    else std::memcpy(s.text, pcTextMem, PC_TEXT_PAGE);
-    s.cursorCol = pcCursorCol();
-    s.cursorRow = pcCursorRow();
-    s.cursorShape = pcCursorShape();
-}
+void remember() { term->shown.bytes.swap(term->current.bytes); }
 
 void drawText(std::string& out) {
     TermScreen& scr = term->screen;
@@ -258,29 +239,60 @@ void tick(long long t) {
     present();
 }
 
+// After a rest: every frame whose start has passed, so that the clock keeps
+// to real time.
+void catchUp(long long t) {
+    while (term->nextTick <= t) {
+        pcAdvanceFrame();
+        term->nextTick += kFrameNs;
+    }
+    present();
+}
+
 void hangUp() {
     termTtyRestore();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
 }
 
+// How long the program may go without frames: a rest when it only polls an
+// unchanged machine and nothing waits to be shown, else none.
+long long restEnd(int reason) {
+    if (reason != PC_IDLE_KEY) {
+        pcQuietFrameWait(&term->quiet);
+        return 0;
+    }
+    uint32_t frames = pcQuietRestFrames(&term->quiet, 0);
+    if (!frames || displayChanged()) return 0;
+    return term->nextTick + (long long)(frames - 1) * kFrameNs;
+}
+
 void idle(int reason) {
+    // The program has drawn what the last key asked for and polls for the
+    // next: show it now rather than at the next tick.
+    if (reason == PC_IDLE_KEY && !pcKeysQueued()) present();
+    long long rest = restEnd(reason);
     for (;;) {
         serviceSignals();
         long long t = now();
         termInputService(&term->input, t);
         term->input.replies.clear();
-        if (t >= term->nextTick) {
+        if (rest && (t >= rest || pcKeysQueued() || term->bellRung)) {
+            catchUp(t);
+            return;
+        }
+        if (!rest && t >= term->nextTick) {
             tick(t);
             return;
         }
         if (reason == PC_IDLE_KEY && pcKeysQueued()) return;
-        long long until = term->nextTick;
+        long long until = rest ? rest : term->nextTick;
         long long due = termInputDeadline(&term->input);
         if (due < until) until = due;
         int r = termTtyWait(until - t);
         if (r == 1) readInput();
         else if (r == 2) hangUp();
+        else if (r == 3 && rest) rest = t;  // a signal (resize, continue): show its effect now
     }
 }
 

@@ -22,12 +22,23 @@ size_t restoreLen;
 volatile sig_atomic_t restored = 1;
 volatile sig_atomic_t resizeFlag, interruptFlag, continueFlag;
 volatile sig_atomic_t pasteOpen;
+// The handlers of the signals that set a flag also write a byte here, so
+// that a wait for input ends even when the signal came just before it.
+int wakePipe[2] = {-1, -1};
+
+void wake() {
+    if (wakePipe[1] < 0) return;
+    int savedErrno = errno;
+    char b = 1;
+    (void)!write(wakePipe[1], &b, 1);  // a full pipe already wakes the wait
+    errno = savedErrno;
+}
 
 // How long the hand-back may spend reading away a paste in progress, and
 // how long the terminal must be quiet after discarded input before the rest
 // of a flood counts as gone.
 constexpr int kDrainMaxMs = 2000;
-constexpr int kDrainQuietMs = 50;
+constexpr int kDrainQuietMs = 250;
 
 long monotonicMs() {
     timespec t;
@@ -102,7 +113,10 @@ void putBack(bool forGood) {
     tcsetattr(fd, forGood ? TCSAFLUSH : TCSADRAIN, &saved);
 }
 
-void onResize(int) { resizeFlag = 1; }
+void onResize(int) {
+    resizeFlag = 1;
+    wake();
+}
 
 // An interrupt from outside becomes Ctrl-Break for the program; a second
 // one before the program has acted on the first ends it at once.
@@ -112,6 +126,7 @@ void onInterrupt(int) {
         _exit(130);
     }
     interruptFlag = 1;
+    wake();
 }
 
 // Termination, hang-up and crashes: put the terminal back, then let the
@@ -121,11 +136,20 @@ void onFatal(int sig) {
     raise(sig);
 }
 
+void onContinue(int);
+
 void onStop(int) {
     int savedErrno = errno;
     putBack(false);
     signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // so that it acts now, not when we return
     raise(SIGTSTP);  // stops here until SIGCONT
+    // Without a shell's job control (an orphaned process group) the stop is
+    // discarded and nothing continues us: take the terminal back ourselves.
+    if (restored) onContinue(SIGCONT);
     errno = savedErrno;
 }
 
@@ -139,6 +163,7 @@ void onContinue(int) {
     sa.sa_handler = onStop;
     sigaction(SIGTSTP, &sa, nullptr);
     errno = savedErrno;
+    wake();
 }
 
 void catchSignal(int sig, void (*handler)(int), int flags) {
@@ -176,6 +201,7 @@ void termTtySetRestore(const std::string& bytes) {
 }
 
 void termTtyCatchSignals() {
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
     catchSignal(SIGWINCH, onResize, 0);
     catchSignal(SIGINT, onInterrupt, 0);
     catchSignal(SIGCONT, onContinue, 0);
@@ -196,15 +222,21 @@ void termTtySuspend() { raise(SIGTSTP); }
 void termTtyWrite(const std::string& bytes) { writeAll(bytes.data(), bytes.size()); }
 
 int termTtyWait(long long ns) {
-    pollfd p = {fd, POLLIN, 0};
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     if (ns < 0) ns = 0;
     timespec t = {time_t(ns / 1000000000), long(ns % 1000000000)};
-    int r = ppoll(&p, 1, &t, nullptr);
+    int r = ppoll(p, wakePipe[0] < 0 ? 1 : 2, &t, nullptr);
     if (r < 0 && errno == EINTR) return 3;
     if (r <= 0) return 0;
+    if (p[1].revents & POLLIN) {
+        char buf[64];
+        while (read(wakePipe[0], buf, sizeof buf) > 0) {
+        }
+        return 3;
+    }
     // A hung-up terminal may also poll readable, with nothing to read.
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return 2;
-    return p.revents & POLLIN ? 1 : 0;
+    if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return 2;
+    return p[0].revents & POLLIN ? 1 : 0;
 }
 
 size_t termTtyRead(char* buf, size_t n) {

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "pc/display.h"
 #include "pc/frontend.h"
 #include "pc/host.h"
+#include "pc/quiet.h"
 #include "pc/render.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
@@ -55,24 +57,15 @@ void logLatency() {
 
 // Everything the renderer reads, so that an unchanged display is known
 // without rendering it: an idle menu costs a compare of 5 KB a tick.
-std::vector<uint8_t> displayInputs, shownInputs;
-
-void collectDisplayInputs(std::vector<uint8_t>& out) {
-    const int fields[] = {pcMode(), pcBlinkVisible(), pcCursorVisible(), pcCursorShape(), pcCursorCol(),
-                          pcCursorRow()};
-    const auto* f = reinterpret_cast<const uint8_t*>(fields);
-    out.assign(f, f + sizeof fields);
-    out.insert(out.end(), pcDac, pcDac + sizeof pcDac);
-    if (pcMode() == PC_MODE_VGA) out.insert(out.end(), pcVgaMem, pcVgaMem + PC_GFX_WIDTH * PC_GFX_HEIGHT);
-    else out.insert(out.end(), pcTextMem, pcTextMem + PC_TEXT_PAGE);
-}
+PcDisplay displayNow, displayShown;
+PcQuiet quiet;
 
 // Renders the machine's display when it changed and shows the rows that
 // changed: a blinking cursor costs a few rows, not a frame.
 void presentFrame() {
-    collectDisplayInputs(displayInputs);
-    if (!mustPresent && displayInputs == shownInputs) return;
-    displayInputs.swap(shownInputs);
+    pcDisplayTake(&displayNow, PC_DISPLAY_WITH_PHASES);
+    if (!mustPresent && pcDisplaySame(displayNow, displayShown)) return;
+    displayNow.bytes.swap(displayShown.bytes);
     int w, h;
     pcRender(frame.data(), &w, &h);
     const bool all = mustPresent || w != shownW || h != shownH;
@@ -112,6 +105,11 @@ bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
            (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER);
 }
 
+bool isCtrlC(const SDL_KeyboardEvent& k) {
+    return k.type == SDL_KEYDOWN && k.keysym.sym == SDLK_c && (k.keysym.mod & KMOD_CTRL) &&
+           !(k.keysym.mod & (KMOD_ALT | KMOD_SHIFT));
+}
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:  // the window closed (or SIGINT, SIGTERM)
@@ -125,6 +123,10 @@ void handle(const SDL_Event& e) {
             }
             if (e.type == SDL_KEYDOWN && latencyLog && !keyPressedAt) keyPressedAt = now();
             if (windowKeyEvent(e.key)) breakSeen = true;
+            if (isCtrlC(e.key)) {  // at once, whatever keys are queued before it
+                pcCtrlBreak();
+                breakSeen = true;
+            }
             break;
         case SDL_TEXTINPUT:
             windowTextEvent(e.text);
@@ -149,14 +151,17 @@ bool programHasInput() { return pcKeysQueued() > 0 || breakSeen; }
 
 void idle(int reason) {
     const bool forKey = reason == PC_IDLE_KEY;
+    if (!forKey) pcQuietFrameWait(&quiet);
     breakSeen = false;
     handlePending();
     if (forKey && (programHasInput() || catchUp())) return;
     // The program has drawn what a key asked for and waits for the next one:
     // show it now rather than at the next tick.
     if (forKey) presentFrame();
-    // Sleep to the next tick of real time, waking for input on the way.
-    const Uint64 deadline = tickTime(ticksBy(now()) + 1);
+    // Sleep to the next tick of real time, or through the frames of a rest
+    // (catchUp gives the machine every tick that passed), waking for input.
+    const uint32_t rest = forKey ? pcQuietRestFrames(&quiet, 1) : 0;
+    const Uint64 deadline = tickTime(ticksBy(now()) + (rest ? rest : 1));
     for (Uint64 t = now(); t < deadline; t = now()) {
         const int ms = int((deadline - t) * 1000 / clockRate) + 1;
         SDL_Event e;

@@ -105,6 +105,18 @@ TEST(PcKeyboard, EveryFrontEndGivesTheSameCodesAndWords) {
     }
 }
 
+TEST(PcKeyboard, ScanCodesForCharacters) {
+    auto scan = [](char ch) { return pcKeyForChar(ch) ? pcKeyForChar(ch)->code : 0; };
+    EXPECT_EQ(scan('a'), 0x1E);
+    EXPECT_EQ(scan('A'), 0x1E);
+    EXPECT_EQ(scan('1'), 0x02);
+    EXPECT_EQ(scan('!'), 0x02);
+    EXPECT_EQ(scan('?'), 0x35);
+    EXPECT_EQ(scan('/'), 0x35);
+    EXPECT_EQ(scan('"'), 0x28);
+    EXPECT_EQ(scan('\t'), 0);  // not a typing key's character
+}
+
 TEST(PcKeyboard, RawMakeCodesTranslateToThePlainWord) {
     const struct {
         uint8_t code;

@@ -201,22 +201,15 @@ TEST_F(Machine, CtrlCEndsTheProgramAtTheKeyCheck) {
             pcKeyWaiting();
         },
         ::testing::ExitedWithCode(130), "");
-    // While breaks are ignored, Ctrl-C is only a character.
+    // While breaks are ignored, the key check drops Ctrl-C; what follows it stays.
     pcSetBreakIgnored(1);
     pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
     pcCtrlBreak();
+    EXPECT_FALSE(pcKeyWaiting());
+    pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
+    pcKeyDown(0x1E, 0, 0x1E61);
     EXPECT_TRUE(pcKeyWaiting());
-    EXPECT_EQ(pcReadKey(), PC_KEY_CTRL_C);
-}
-
-TEST_F(Machine, ScanCodesForCharacters) {
-    EXPECT_EQ(pcScanForChar('a'), 0x1E);
-    EXPECT_EQ(pcScanForChar('A'), 0x1E);
-    EXPECT_EQ(pcScanForChar('1'), 0x02);
-    EXPECT_EQ(pcScanForChar('!'), 0x02);
-    EXPECT_EQ(pcScanForChar('?'), 0x35);
-    EXPECT_EQ(pcScanForChar('/'), 0x35);
-    EXPECT_EQ(pcScanForChar('"'), 0x28);
+    EXPECT_EQ(pcReadKey(), 0x1E61);
 }
 
 TEST_F(Machine, ModeSetsLoadTheirScreensAndColours) {

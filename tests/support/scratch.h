@@ -1,15 +1,18 @@
-// Scratch directories for tests.
+// Scratch directories for the tests and the fuzz targets.
 #pragma once
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace harness {
 
-// A directory of its own under /tmp, removed with everything in it.
+// A directory of its own under /tmp, removed with everything in it. `path`
+// is empty when it could not be made.
 struct Scratch {
     std::string path;
     explicit Scratch(const char* name) {
@@ -17,7 +20,8 @@ struct Scratch {
         if (mkdtemp(tmpl.data())) path = tmpl;
     }
     ~Scratch() {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+        std::error_code ignored;  // a file the test could not remove stays; nothing to do about it here
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
@@ -34,5 +38,12 @@ struct ScratchCwd : Scratch {
         if (old[0] && chdir(old) != 0) std::abort();  // later tests would run in a removed directory
     }
 };
+
+// For a process that works in one scratch directory until it exits (a fuzz
+// target, its replay): enters it now; it is removed when the process exits.
+inline void enterScratchUntilExit(const char* name) {
+    static ScratchCwd dir(name);
+    if (dir.path.empty()) std::abort();
+}
 
 }  // namespace harness

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/host.h"
+#include "tests/support/scratch.h"
 #include "vgl/vgl.h"
 
 // The colours the font tests draw with, and how region() shows them.
@@ -37,21 +38,7 @@ inline int inked() {
     return n;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/vgl-test-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-private:
-    std::filesystem::path dir_, old_;
+// The current directory for one test, removed afterwards.
+struct ScratchDir : harness::ScratchCwd {
+    ScratchDir() : ScratchCwd("vgl-test") {}
 };

@@ -1,0 +1,35 @@
+#!/bin/bash
+# The window front end at rest and under keys, in a private X server:
+# wake-ups a second at the idle main menu (context switches of all its
+# threads over SECONDS), and key to the end of the next present (p50, p99,
+# from READFILE_LATENCY_LOG) for Down and Up alternating in a document.
+#
+# usage: window.sh READFILE PACKAGE_DIR [SECONDS] [KEYS]
+set -u
+readfile=$1 package=$2 seconds=${3:-20} keys=${4:-200}
+source "$(dirname "$0")/../../tests/window/xsession.sh"
+
+switches() {
+    cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
+}
+
+start_readfile "$package" READFILE_LATENCY_LOG="$work/latency.log"
+press Space
+sleep 1.5
+press Space
+sleep 3
+a=$(switches "$pid")
+sleep "$seconds"
+b=$(switches "$pid")
+awk -v n=$((b - a)) -v s="$seconds" 'BEGIN { printf "window, idle main menu: %.1f wake-ups a second over %.0f s\n", n / s, s }'
+
+press Down Enter
+sleep 2
+: >"$work/latency.log"
+for _ in $(seq $((keys / 2))); do xdotool key --delay 40 Down Up; done
+sleep 1
+sort -n "$work/latency.log" | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "window: no latency samples"; exit 1 }
+    i50 = int(0.50 * NR); i99 = int(0.99 * NR); if (i50 < 1) i50 = 1; if (i99 < 1) i99 = 1
+    printf "window, key to present over %d keys: p50 %.2f ms, p99 %.2f ms\n", NR, v[i50] / 1000, v[i99] / 1000
+}'

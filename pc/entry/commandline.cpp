@@ -75,9 +75,9 @@ int pcParseDesktop(const PcAbout& about, int argc, char** argv, PcCommandLine& l
         } else if (arg == "--version") {
             return printVersion(about);
         } else if (arg == "--frontend" || arg.rfind("--frontend=", 0) == 0) {
-            const bool inline_ = arg.size() > 10;
-            if (!inline_ && k + 1 >= argc) return usageError(about, "--frontend needs window or terminal");
-            const char* value = inline_ ? argv[k] + 11 : argv[++k];
+            const bool joined = arg.size() > 10;  // --frontend=VALUE
+            if (!joined && k + 1 >= argc) return usageError(about, "--frontend needs window or terminal");
+            const char* value = joined ? argv[k] + 11 : argv[++k];
             if (!parseFrontEnd(value, line.frontEnd)) {
                 return usageError(about, "--frontend takes window or terminal, not '" + std::string(value) + "'");
             }

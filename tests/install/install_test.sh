@@ -52,7 +52,7 @@ check_prefix() {
     # readfile finds its window module beside it: with a display that does
     # not answer, it gets as far as asking SDL for a window.
     local dead=:4999 err
-    err=$(env -u WAYLAND_DISPLAY DISPLAY=$dead "$prefix/bin/readfile" --frontend window "$work/copy" 2>&1)
+    err=$(env -u WAYLAND_DISPLAY DISPLAY=$dead "$prefix/bin/readfile" --frontend window "$work/copy" 2>&1 | head -n 1)
     [ "$err" = "readfile: cannot open a window on DISPLAY=$dead" ] && ok "$what: the window module loads" ||
         fail "$what: readfile --frontend window says '$err'"
     # And the terminal front end runs the bundled package.

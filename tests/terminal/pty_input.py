@@ -196,16 +196,18 @@ def key_flood():
     t = Terminal()
     to_main_menu(t)
     t.keys(*[b'\x1b[B'] * 4, b'\r')  # the gallery
+    base = t.peak_rss_mb()
     t.send(b'\r' * (10 << 20))
     time.sleep(0.5)
-    rss = t.peak_rss_mb()
+    rss = t.peak_rss_mb() - base
     sent = time.monotonic()
     t.send(b'\x03')
     status = t.wait(limit=20)
     took = time.monotonic() - sent
-    check(rss < 64, 'key flood: peak RSS %.0f MB' % rss)
+    # The growth, not the whole, so that a sanitizer's own memory does not count.
+    check(rss < 48, 'key flood: peak RSS grew by %.0f MB' % rss)
     check(status == 130, 'key flood: want status 130, got %s' % status)
-    print('key flood: peak RSS %.1f MB; Ctrl-C acted %.2f s after it was sent' % (rss, took))
+    print('key flood: peak RSS grew by %.1f MB; Ctrl-C acted %.2f s after it was sent' % (rss, took))
     t.close()
 
 

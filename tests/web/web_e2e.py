@@ -281,18 +281,25 @@ def without_wasm(url):
 
 
 def vgldemo(url):
-    """vgldemo's page: it animates, the ship answers a held key through the
-    keyboard trap, and Escape ends it."""
+    """vgldemo's page: its colour cycle animates, the ship answers a held key
+    through the keyboard trap, and Escape ends it. Space goes from one scene
+    to the next: the picture, the cycle, the ship."""
     browser = cdp.Browser(chromium)
     try:
         page = Page(browser, url + "vgldemo.html")
-        time.sleep(1)
+        time.sleep(1)  # the picture fades in
+        page.key_down("Space")
+        page.key_up("Space")
+        time.sleep(2)  # the picture fades out and the bands in
         first = page.counts()[1]
         time.sleep(1)
         if page.counts()[1] > first + 5:
             print("ok: vgldemo animates")
         else:
             fail("vgldemo does not animate")
+        page.key_down("Space")
+        page.key_up("Space")
+        time.sleep(1.5)  # the bands fade out
         # The ship: the white pixels of rows 92 to 99 inside the box on the right.
         ship_x = """(() => {
             const c = document.getElementById('screen'), w = c.width;

@@ -243,9 +243,9 @@ def visit(url):
 
 
 def bell_missing_file_and_ctrl_c(url):
-    """A document with a BEL in it rings the bell through Web Audio; a
-    document missing from the server shows as on the desktop; Ctrl+C ends
-    the program with status 130."""
+    """A document with a BEL in it, its name in capitals on the server, rings
+    the bell through Web Audio; a document missing from the server shows as
+    on the desktop; Ctrl+C ends the program with status 130."""
     browser = cdp.Browser(chromium)
     try:
         browser.call("WebAudio.enable")
@@ -323,13 +323,20 @@ def vgldemo(url):
 
 
 # A copy of the site whose package lacks the document of main menu entry 4
-# and has a bell in entry 2's, and the same package for the harness.
+# and has a bell in entry 2's, named in capitals (DOS names match in any
+# case), and the same package for the harness.
 changed_site = os.path.join(work, "site")
 shutil.copytree(site, changed_site)
 changed_package = os.path.join(changed_site, "package")
 os.remove(os.path.join(changed_package, "timeline.txt"))
-with open(os.path.join(changed_package, "intro.txt"), "wb") as f:
+os.remove(os.path.join(changed_package, "intro.txt"))
+with open(os.path.join(changed_package, "INTRO.TXT"), "wb") as f:
     f.write(b"A line with a bell: \a\r\n")
+index = os.path.join(changed_site, "index.html")
+with open(index) as f:
+    html = f.read()
+with open(index, "w") as f:
+    f.write(html.replace("'intro.txt'", "'INTRO.TXT'"))
 
 broken_site = os.path.join(work, "broken")
 shutil.copytree(site, broken_site)

@@ -28,6 +28,16 @@ uint16_t translateMake(uint8_t code) {
     return key ? key->normal : 0;
 }
 
+// Ignored breaks are gone for good, as DOS consumes the Ctrl-C it checks:
+// none is left queued to end the program once breaks count again.
+void dropIgnoredBreaks() {
+    breakPending = 0;
+    while (queueCount && queue[queueHead] == PC_KEY_CTRL_C) {
+        queueHead = (queueHead + 1) % kQueueSize;
+        queueCount--;
+    }
+}
+
 bool breakRequested() {
     return breakPending || (queueCount && queue[queueHead] == PC_KEY_CTRL_C);
 }
@@ -38,7 +48,7 @@ int pcKeyWaiting() {
     if (!queueCount && pcHost().idle) pcHost().idle(PC_IDLE_KEY);
     if (breakRequested()) {
         if (!breakIgnored) pcExit(PC_EXIT_BREAK);
-        breakPending = 0;  // Ctrl-C stays queued as a character
+        dropIgnoredBreaks();
     }
     return queueCount != 0;
 }
@@ -56,7 +66,10 @@ uint16_t pcReadKey() {
 
 int pcKeysQueued() { return queueCount; }
 void pcSetScanTap(PcScanTap tap) { scanTap = tap; }
-void pcSetBreakIgnored(int ignored) { breakIgnored = ignored; }
+void pcSetBreakIgnored(int ignored) {
+    if (breakIgnored && !ignored) dropIgnoredBreaks();
+    breakIgnored = ignored;
+}
 
 void pcKeyDown(uint8_t scan, int extended, uint16_t word) {
     if (extended) offerToTap(0xE0);

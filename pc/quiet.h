@@ -29,7 +29,9 @@ struct PcQuiet {
 void pcQuietFrameWait(PcQuiet* q);
 
 // Called as the program polls for a key and none is queued. Returns how many
-// frames the front end may sleep from now (0: keep to the frame clock).
+// frames the front end may sleep from now (0: keep to the frame clock). Any
+// key event ends the rest, also one the keyboard trap takes (it queues
+// nothing, yet the program watches for it).
 // `phases` says the front end draws the blink and cursor phases itself, so
 // the rest ends at the next one.
 uint32_t pcQuietRestFrames(PcQuiet* q, int phases);

@@ -18,11 +18,11 @@ int vglTerm() {
     return 0;
 }
 
-int vglSetPal(int8_t* palette) {
+int vglSetPal(const int8_t* palette) {
     return vglSetPartPal(0, 256, palette);
 }
 
-int vglSetPartPal(int16_t first, int16_t num, int8_t* palette) {
+int vglSetPartPal(int16_t first, int16_t num, const int8_t* palette) {
     pcWaitRetrace();
     pcLoadDac(first, num, reinterpret_cast<const uint8_t*>(palette));
     return 0;

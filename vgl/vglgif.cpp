@@ -9,11 +9,13 @@
 // The decoder meets files made by anyone, so it keeps its own bounds: it
 // stops, keeping the pixels stored so far, when the data end before the end
 // code, when a code is above the next free slot of the string table, or when
-// the buffer (width times height bytes, at most one 64 KB segment) is full.
+// the buffer (width times height bytes, at most the 64,000 of a surface) is
+// full. Nothing past the last pixel stored is changed.
 #include <cstring>
 
 #include "pc/machine.h"
 #include "vgl/vgl.h"
+#include "vgl/vglgifmem.h"
 
 namespace {
 
@@ -31,38 +33,74 @@ enum {
 enum {
     TABLE_ENTRIES = 4097,  // codes of up to 12 bits, and one past the last
     MAX_CODE_SIZE = 12,
-    MAX_PIXELS = 65536,  // the buffer is addressed as one segment
+    // A surface: the most that VGA memory shows and that a caller's block
+    // for vglBuffer is asked to hold.
+    MAX_PIXELS = 64000,
+    GATHERED_BYTES = 4096,  // image data read ahead of the codes
+    CHUNK = 16,             // pixels moved as one
 };
 
-PcFile* fp;  // the file being decoded, open only during vglGif
+// The program's heap is planned around a picture taking three tables from
+// it: a string stack and a suffix table of 4,097 bytes each, then a prefix
+// table of 4,097 words (16,396 bytes with the heap's block headers; the
+// gallery frees the document pool to make room). This decoder needs only the
+// table of words, but still holds what the other two took, as one block that
+// costs as much as both (each was rounded up to even and given a 2-byte
+// header), so that a heap that held a picture still does and one that did
+// not still ends the program.
+constexpr size_t STACK_AND_SUFFIX_BYTES = 2 * ((TABLE_ENTRIES + 1) + 2) - 2;
 
-// The image data come in sub-blocks of up to 255 bytes, each after a length
-// byte; they end at a zero-length one. They are gathered into byte_buff so
-// that codes can be taken from whole words.
-uint8_t byte_buff[4096];
-int data_ended;  // the zero-length sub-block or the end of the file has come
-
-const uint32_t code_mask[MAX_CODE_SIZE + 1] = {
-    0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F,
-    0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF, 0x0FFF,
+// Where the file's bytes come from: the open file, or a block in memory.
+struct Source {
+    PcFile* fp;
+    const uint8_t* at;
+    const uint8_t* end;
 };
 
-// The string table. Every string of the table is the string of an earlier
-// code followed by the first pixel of the code decoded after it, and both of
-// those were written side by side: so the string of code k is kept as the
-// place in the output where it begins, prefix[k], and it runs to
-// prefix[k + 1] inclusive. While the table grows, prefix[slot] is where the
-// string of the code just decoded begins. Strings are then copied from the
-// pixels already stored instead of being walked down a chain of codes, so
-// no chain can lead into an entry not yet filled and no string can outgrow a
-// stack: checking each code against slot is all the table needs.
-// A stack and a suffix table are not needed that way; they are still taken
-// from the heap, before prefix, because the program's heap is planned around
-// a picture needing 16,388 bytes in these three blocks (the gallery frees the
-// document pool for them, and a heap without room ends the program).
-uint8_t* stack;
-uint8_t* suffix;
-uint16_t* prefix;
+// Everything one decode works with. One decode runs at a time; the state is
+// kept in the module, as it is too large for a small stack.
+struct GifDecoder {
+    Source src;
+    // The image data come in sub-blocks of up to 255 bytes, each after a
+    // length byte; they end at a zero-length one. They are gathered here so
+    // that codes can be taken from whole words.
+    uint8_t byte_buff[GATHERED_BYTES];
+    int data_ended;  // the zero-length sub-block or the end of the file has come
+
+    // The string table. Every string of the table is the string of an
+    // earlier code followed by the first pixel of the code decoded after it,
+    // and both of those were written side by side: so the string of code k
+    // is kept as the place in the output where it begins, string_at[k], and
+    // it runs to string_at[k + 1] inclusive. While the table grows,
+    // string_at[slot] is where the string of the code just decoded begins.
+    // Strings are copied from the pixels already stored instead of being
+    // walked down a chain of codes, so no chain can lead into an entry not yet
+    // filled and no string can outgrow a stack: checking each code against
+    // slot is all the table needs.
+    uint16_t* string_at;  // TABLE_ENTRIES words from the heap
+    void* stack_and_suffix;  // held only for the heap's sake (see above)
+
+    // Short strings are moved CHUNK bytes at a time, so the bytes after one
+    // are overwritten before the codes that follow store their pixels
+    // there. What the caller had in those bytes is kept here, at the same
+    // offsets, and put back if the decode stops first.
+    uint8_t under_chunks[MAX_PIXELS];
+};
+
+GifDecoder gd;
+
+size_t take(Source& s, void* dst, size_t n) {
+    if (s.fp) return pcRead(s.fp, dst, n);
+    n = n < size_t(s.end - s.at) ? n : size_t(s.end - s.at);
+    std::memcpy(dst, s.at, n);
+    s.at += n;
+    return n;
+}
+
+int take_byte(Source& s) {
+    uint8_t b;
+    return take(s, &b, 1) ? b : -1;
+}
 
 // A stream that does not begin with a clear code gets its first entry from
 // "previous code 0": pixel 0 followed by the first pixel decoded. That pixel
@@ -71,19 +109,20 @@ uint16_t* prefix;
 constexpr uint16_t BEFORE_BUFFER = 0xFFFF;
 
 // The bit reader, kept by the decoding loop in registers. Codes are packed
-// least significant bit first.
+// least significant bit first. The counts are full-width ints: 16-bit ones
+// cost a sign extension at every use.
 struct Reader {
-    uint64_t b1;             // data bits being taken apart, the next one lowest
-    int16_t nbits_left;      // how many of them are not yet used; above those,
-                             // b1 holds zeros or the bits that follow
-    const uint8_t* pbytes;   // the next byte of byte_buff not yet in b1
-    int16_t navail_bytes;    // bytes of byte_buff from pbytes on
+    uint64_t b1;            // data bits being taken apart, the next one lowest
+    int nbits_left;         // how many of them are not yet used; above those,
+                            // b1 holds zeros or the bits that follow
+    const uint8_t* pbytes;  // the next byte of byte_buff not yet in b1
+    int navail_bytes;       // bytes of byte_buff from pbytes on
 };
 
 // The bytes of byte_buff not yet merged into b1.
 struct Unread {
     const uint8_t* pbytes;
-    int16_t navail_bytes;
+    int navail_bytes;
 };
 
 // Moves the bytes not yet taken to the front of byte_buff and appends
@@ -91,17 +130,16 @@ struct Unread {
 // short by the end of the file keeps what it has. Kept out of the decoding
 // loop, and given only what it changes, so that the loop's reader stays in
 // registers.
-[[gnu::noinline]] Unread gather(Unread rest) {
-    std::memmove(byte_buff, rest.pbytes, size_t(rest.navail_bytes));
-    Unread r = {byte_buff, rest.navail_bytes};
-    while (!data_ended && r.navail_bytes <= int(sizeof byte_buff) - 255) {
-        int length = pcGetc(fp);
+[[gnu::noinline]] Unread gather(GifDecoder& d, Unread rest) {
+    std::memmove(d.byte_buff, rest.pbytes, size_t(rest.navail_bytes));
+    Unread r = {d.byte_buff, rest.navail_bytes};
+    while (!d.data_ended && r.navail_bytes <= int(sizeof d.byte_buff) - 255) {
+        int length = take_byte(d.src);
         if (length <= 0) {
-            data_ended = 1;
+            d.data_ended = 1;
             break;
         }
-        size_t got = pcRead(fp, byte_buff + r.navail_bytes, size_t(length));
-        r.navail_bytes = int16_t(r.navail_bytes + int(got));
+        r.navail_bytes += int(take(d.src, d.byte_buff + r.navail_bytes, size_t(length)));
     }
     return r;
 }
@@ -114,15 +152,15 @@ inline void merge_word(Reader& r) {
     r.b1 |= word << r.nbits_left;
     int taken = (63 - r.nbits_left) >> 3;
     r.pbytes += taken;
-    r.navail_bytes = int16_t(r.navail_bytes - taken);
-    r.nbits_left = int16_t(r.nbits_left + 8 * taken);
+    r.navail_bytes -= taken;
+    r.nbits_left += 8 * taken;
 }
 
 // Fewer than eight bytes gathered: gathers more, or at the end of the data
 // takes the last ones one at a time.
-inline void refill(Reader& r) {
-    if (!data_ended) {
-        Unread more = gather({r.pbytes, r.navail_bytes});
+inline void refill(GifDecoder& d, Reader& r) {
+    if (!d.data_ended) {
+        Unread more = gather(d, {r.pbytes, r.navail_bytes});
         r.pbytes = more.pbytes;
         r.navail_bytes = more.navail_bytes;
     }
@@ -132,23 +170,24 @@ inline void refill(Reader& r) {
     }
     for (; r.navail_bytes > 0 && r.nbits_left <= 56; r.navail_bytes--) {
         r.b1 |= uint64_t(*r.pbytes++) << r.nbits_left;
-        r.nbits_left = int16_t(r.nbits_left + 8);
+        r.nbits_left += 8;
     }
 }
 
-// The next code of curr_size bits, or -1 when the data end first.
-inline int get_next_code(Reader& r, int16_t curr_size) {
+// The next code of curr_size bits (code_mask is 2 to the curr_size, less
+// 1), or -1 when the data end first.
+inline int get_next_code(GifDecoder& d, Reader& r, int curr_size, uint32_t code_mask) {
     if (r.nbits_left < curr_size) {
         if (r.navail_bytes >= 8) {
             merge_word(r);
         } else {
-            refill(r);
+            refill(d, r);
             if (r.nbits_left < curr_size) return -1;
         }
     }
-    int ret = int(r.b1 & code_mask[curr_size]);
+    int ret = int(uint32_t(r.b1) & code_mask);
     r.b1 >>= curr_size;
-    r.nbits_left = int16_t(r.nbits_left - curr_size);
+    r.nbits_left -= curr_size;
     return ret;
 }
 
@@ -167,110 +206,109 @@ uint32_t copy_exact(uint8_t* out, uint32_t pos, uint32_t limit, uint32_t from, u
     return end;
 }
 
-// Sixteen pixels moved as one.
 struct Chunk {
     uint64_t lo, hi;
 };
 
 inline Chunk load(const uint8_t* p) {
     Chunk c;
-    std::memcpy(&c, p, 16);
+    std::memcpy(&c, p, sizeof c);
     return c;
 }
 
-inline void store(uint8_t* p, Chunk c) { std::memcpy(p, &c, 16); }
+inline void store(uint8_t* p, Chunk c) { std::memcpy(p, &c, sizeof c); }
 
-// Copies 2 * sizeof(T) or fewer bytes, at least sizeof(T), as two words
-// that overlap in the middle, both read before either is written.
-template <typename T>
-inline void copy_pair(uint8_t* dst, const uint8_t* src, uint32_t length) {
-    T head, tail;
-    std::memcpy(&head, src, sizeof(T));
-    std::memcpy(&tail, src + length - sizeof(T), sizeof(T));
-    std::memcpy(dst, &head, sizeof(T));
-    std::memcpy(dst + length - sizeof(T), &tail, sizeof(T));
-}
-
-// Copies out[from, from + length) to out[pos], 2 <= length, a whole word at
-// a time and writing nothing outside the destination (nor reading it, which
-// would wait for the pixels just stored). The source ends before pos, but
-// for the repeated last pixel of a code equal to slot, which the caller sets.
-inline void copy_string(uint8_t* out, uint32_t pos, uint32_t from, uint32_t length) {
+// Copies out[from, from + length) to out[pos], length > CHUNK, whole chunks
+// and writing nothing outside the destination. The source ends before pos.
+inline void copy_long(uint8_t* out, uint32_t pos, uint32_t from, uint32_t length) {
     uint8_t* dst = out + pos;
     const uint8_t* src = out + from;
-    if (length <= 16) {
-        if (length >= 8) copy_pair<uint64_t>(dst, src, length);
-        else if (length >= 4) copy_pair<uint32_t>(dst, src, length);
-        else copy_pair<uint16_t>(dst, src, length);
-        return;
-    }
-    Chunk tail = load(src + length - 16);
-    for (uint32_t i = 0; i + 16 < length; i += 16) store(dst + i, load(src + i));
-    store(dst + length - 16, tail);
+    Chunk tail = load(src + length - CHUNK);
+    for (uint32_t i = 0; i + CHUNK < length; i += CHUNK) store(dst + i, load(src + i));
+    store(dst + length - CHUNK, tail);
 }
 
 // Decodes the image data into out[0, limit). Returns at the end code, when
-// the buffer is full, when the data end, or at a code above slot.
-void decode(uint8_t* out, uint32_t limit, int size) {
-    const int16_t clear = int16_t(1 << size), ending = int16_t(clear + 1), newcodes = int16_t(clear + 2);
-    int16_t curr_size = int16_t(size + 1), slot = newcodes, top_slot = int16_t(1 << curr_size);
+// the buffer is full, when the data end, or at a code above slot, with
+// every byte from the last pixel stored on as the caller left it.
+void decode(GifDecoder& d, uint8_t* out, uint32_t limit, int size) {
+    const int clear = 1 << size, ending = clear + 1, newcodes = clear + 2;
+    int curr_size = size + 1, slot = newcodes, top_slot = 1 << curr_size;
+    uint32_t code_mask = uint32_t(top_slot - 1);
     // Read once: as far as the compiler knows, any pixel stored could change
-    // the global pointer.
-    uint16_t* const string_at = prefix;
-    Reader reader = {0, 0, byte_buff, 0};
-    data_ended = 0;
+    // what the struct holds.
+    uint16_t* const string_at = d.string_at;
+    uint8_t* const under = d.under_chunks;
+    Reader reader = {0, 0, d.byte_buff, 0};
+    d.data_ended = 0;
     string_at[newcodes] = BEFORE_BUFFER;
 
+    // A chunk at pos reads the caller's bytes after it, up to pos + 2 * CHUNK,
+    // to keep them; closer to the end, strings take the exact copy.
+    const uint32_t chunk_limit = limit > 2 * CHUNK ? limit - 2 * CHUNK : 0;
+    uint32_t untouched = 0;  // every byte from here on is the caller's
     uint32_t pos = 0;
     while (pos < limit) {
         const uint32_t at = pos;
-        int c = get_next_code(reader, curr_size);
+        int c = get_next_code(d, reader, curr_size, code_mask);
         if (unsigned(c) < unsigned(clear)) {
-            out[pos++] = uint8_t(c);
+            out[pos++] = uint8_t(c);  // single pixels are the commonest code of all on noise
         } else if (unsigned(c - newcodes) <= unsigned(slot - newcodes)) {
             // A code equal to slot is the string of the code just decoded
             // and its first pixel again. The string from BEFORE_BUFFER takes
             // the exact path.
             uint32_t from = string_at[c];
             uint32_t length = (c == slot ? pos : string_at[c + 1]) - from + 1;
-            if (from < pos && length <= limit - pos) {
-                copy_string(out, pos, from, length);
-                if (c == slot) out[pos + length - 1] = out[from];
-                pos += length;
+            if (length <= CHUNK && from < pos && pos <= chunk_limit) {
+                // One move whatever the length: which of the short lengths
+                // comes next is what a branch would fail to predict.
+                uint32_t fresh = untouched > pos ? untouched : pos;
+                store(under + fresh, load(out + fresh));
+                store(out + pos, load(out + from));
+                untouched = pos + CHUNK;
+            } else if (length > CHUNK && from < pos && length <= limit - pos) {
+                copy_long(out, pos, from, length);
             } else {
                 pos = copy_exact(out, pos, limit, from, length);
+                goto table;
             }
+            if (c == slot) out[pos + length - 1] = out[from];
+            pos += length;
         } else if (c == clear) {
             // A run of clear codes counts as one. The code after it makes no
             // entry; one that is not below slot stands for pixel 0.
-            curr_size = int16_t(size + 1);
+            curr_size = size + 1;
             slot = newcodes;
-            top_slot = int16_t(1 << curr_size);
-            do c = get_next_code(reader, curr_size);
+            top_slot = 1 << curr_size;
+            code_mask = uint32_t(top_slot - 1);
+            do c = get_next_code(d, reader, curr_size, code_mask);
             while (c == clear);
-            if (c < 0 || c == ending) return;
+            if (c < 0 || c == ending) break;
             if (c >= slot) c = 0;
             string_at[newcodes] = uint16_t(pos);
             out[pos++] = uint8_t(c);
             continue;
         } else {
-            return;  // the end code, a code above slot, or the data ended
+            break;  // the end code, a code above slot, or the data ended
         }
+    table:
         // The new entry runs from string_at[slot] to where this code's string
         // began. At 4096 codes the table is full and stays as it is until
         // the next clear code.
         if (slot < top_slot) {
             string_at[++slot] = uint16_t(at);
             if (slot == top_slot && curr_size < MAX_CODE_SIZE) {
-                top_slot = int16_t(top_slot << 1);
+                top_slot <<= 1;
+                code_mask = uint32_t(top_slot - 1);
                 curr_size++;
             }
         }
     }
+    if (untouched > pos) std::memcpy(out + pos, under + pos, untouched - pos);
 }
 
-// Takes one table from the heap; without it the program cannot go on.
-void* heap_table(size_t bytes) {
+// Takes a block from the heap; without it the program cannot go on.
+void* heap_block(size_t bytes) {
     void* block = pcMalloc(bytes);
     if (!block) pcExit(2);
     return block;
@@ -278,45 +316,43 @@ void* heap_table(size_t bytes) {
 
 uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-}  // namespace
-
-int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
-    fp = pcOpen(file, 0);
-    if (!fp) return 0;
+int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
     // A file that ends inside the header reads as if zeros followed, and
     // fails once the header is used.
     uint8_t header[HEADER_BYTES] = {};
-    size_t got = pcRead(fp, header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
-    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) {
-        pcClose(fp);
-        return 0;
-    }
+    size_t got = take(d.src, header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
+    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) return 0;
     if (pal) {
         for (int k = 0; k < 768; k++) pal[k] = int8_t(header[PALETTE_AT + k] >> 2);
     }
     uint16_t w = word_at(header + WIDTH_AT), h = word_at(header + HEIGHT_AT);
     if (width) *width = int16_t(w);
     if (height) *height = int16_t(h);
-    if (!buffer) {
-        pcClose(fp);
-        return got == HEADER_ONLY_BYTES;
-    }
+    if (!buffer) return got == HEADER_ONLY_BYTES;
     int size = header[SIZE_AT];
-    if (got < HEADER_BYTES || size < 2 || size > 9) {
-        pcClose(fp);
-        return 0;
-    }
+    if (got < HEADER_BYTES || size < 2 || size > 9) return 0;
 
-    stack = static_cast<uint8_t*>(heap_table(TABLE_ENTRIES));
-    suffix = static_cast<uint8_t*>(heap_table(TABLE_ENTRIES));
-    prefix = static_cast<uint16_t*>(heap_table(TABLE_ENTRIES * sizeof(uint16_t)));
-
+    d.stack_and_suffix = heap_block(STACK_AND_SUFFIX_BYTES);
+    d.string_at = static_cast<uint16_t*>(heap_block(TABLE_ENTRIES * sizeof(uint16_t)));
     uint32_t pixels = uint32_t(w) * h;
-    decode(buffer, pixels < uint32_t(MAX_PIXELS) ? pixels : uint32_t(MAX_PIXELS), size);
-
-    pcFree(stack);
-    pcFree(suffix);
-    pcFree(prefix);
-    pcClose(fp);
+    decode(d, buffer, pixels < uint32_t(MAX_PIXELS) ? pixels : uint32_t(MAX_PIXELS), size);
+    pcFree(d.stack_and_suffix);
+    pcFree(d.string_at);
     return 1;
+}
+
+}  // namespace
+
+int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
+    gd.src = {pcOpen(file, 0), nullptr, nullptr};
+    if (!gd.src.fp) return 0;
+    int result = read_gif(gd, buffer, pal, width, height);
+    pcClose(gd.src.fp);
+    gd.src.fp = nullptr;
+    return result;
+}
+
+int vglGifMemory(const uint8_t* data, size_t bytes, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
+    gd.src = {nullptr, data, data + bytes};
+    return read_gif(gd, buffer, pal, width, height);
 }

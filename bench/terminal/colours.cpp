@@ -8,11 +8,14 @@
 // half cells, as an eye at a normal distance merges a dither pattern.
 //
 // usage: bench_colours PACKAGE_DIR [COLSxROWS ...]   (default 80x25 160x50)
+// With BENCH_COLOURS_SHOTS=DIR it also writes what the terminal shows, one
+// half cell a pixel, as DIR/PICTURE.DEPTH.COLSxROWS.ppm, to look at.
 #include <vterm.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -159,6 +162,17 @@ double meanError(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
     return 100 * sum / double(a.size());
 }
 
+void writePpm(const std::string& name, const std::vector<Rgb>& px, int w, int h) {
+    FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6 %d %d 255\n", w, h);
+    for (const Rgb& p : px) {
+        uint8_t rgb[3] = {termEncode(p.r), termEncode(p.g), termEncode(p.b)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
 bool load(const fs::path& file) {
     pcReset();
     pcSetMode(PC_MODE_VGA);
@@ -193,6 +207,7 @@ int main(int argc, char** argv) {
         bool sa = a.stem() == "splash", sb = b.stem() == "splash";
         return sa != sb ? sa : number(a) < number(b);
     });
+    const char* shots = std::getenv("BENCH_COLOURS_SHOTS");
     std::vector<std::string> sizes;
     for (int k = 2; k < argc; k++) sizes.push_back(argv[k]);
     if (sizes.empty()) sizes = {"80x25", "160x50"};
@@ -215,6 +230,7 @@ int main(int argc, char** argv) {
             for (size_t k = 0; k < std::size(kDepths); k++) {
                 int w, h;
                 std::vector<Rgb> got = shown(kDepths[k], cols, rows, &w, &h), want = truth(w, h);
+                if (shots) writePpm(std::string(shots) + "/" + file.stem().string() + "." + kDepths[k].name + "." + size + ".ppm", got, w, 2 * h);
                 double cell = meanError(got, want), seen = meanError(blur(got, w, 2 * h), blur(want, w, 2 * h));
                 total[2 * k] += cell, total[2 * k + 1] += seen;
                 std::printf("     %5.2f/%5.2f", cell, seen);

@@ -1,7 +1,8 @@
-// Half-block pictures: box means in linear light, then pattern dithering:
-// for each half cell a mixture of 16 candidates whose mean is its colour
-// (each candidate the nearest, by OKLab, to the colour plus the error so
-// far), ordered by lightness and picked by a 4x4 threshold matrix.
+// Half-block pictures: box means in light, then pattern dithering. In 256
+// or 16 colours each half cell takes a mixture of 16 candidates whose mean
+// is its colour (each candidate the nearest, by OKLab, to the colour plus
+// the error so far), ordered by lightness and picked by a 4x4 threshold
+// matrix; through the palette the candidates are the box's own pixels.
 #include "pc/terminal/blocks.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr char32_t kUpperHalf = U'\u2580';
-constexpr int kMaxColumnsPerPixel = 2;
 constexpr int kCandidates = 16;
 const uint8_t kThreshold[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
 
@@ -81,40 +81,31 @@ void contentsOf(const Box& b, const Linear* dac, Contents* c) {
     }
 }
 
-// The colours the cells may take: the terminal's standard ones, or the
-// entries of a box (ties go to the commonest, so that a black DAC keeps
-// each box's commonest entry).
-struct Choices {
-    int colours;
-    const Contents* box;
-    const TermLab* dacLab;
-    const Linear* dac;
-};
+// Through the palette the entries themselves mix: threshold t (0-15) shows
+// the entry that covers the (t + 1/2)/16 point of the box's pixels, counted
+// commonest first. The mixture is the box's own, whatever the DAC holds, so
+// a fade changes no cell.
+int entryByCount(const Contents& box, int t, int pixels) {
+    int at = (2 * t + 1) * pixels / (2 * kCandidates), k = 0;
+    for (int sum = box.count[0]; sum <= at && k + 1 < box.kinds; sum += box.count[++k]) {
+    }
+    return box.entry[k];
+}
 
 Linear rgbOfIndex(int index, int colours) {
     return linearOf(colours == TERM_COLOURS_16 ? termAnsi16Rgb(index) : termXterm256Rgb(index));
 }
 
-int nearest(const Choices& c, const Linear& want, Linear* got) {
-    if (!c.box) {
-        uint32_t rgb = encode(want);
-        int index = c.colours == TERM_COLOURS_16 ? termNearest16(rgb) : termNearest256(rgb);
-        *got = rgbOfIndex(index, c.colours);
-        return index;
-    }
-    TermLab lab = termLabOfLinear(want.r, want.g, want.b);
-    int best = c.box->entry[0];
-    float bestDistance = termLabDistance2(lab, c.dacLab[best]);
-    for (int k = 1; k < c.box->kinds; k++) {
-        float d = termLabDistance2(lab, c.dacLab[c.box->entry[k]]);
-        if (d < bestDistance) bestDistance = d, best = c.box->entry[k];
-    }
-    *got = c.dac[best];
-    return best;
+int nearest(int colours, const Linear& want, Linear* got) {
+    uint32_t rgb = encode(want);
+    int index = colours == TERM_COLOURS_16 ? termNearest16(rgb) : termNearest256(rgb);
+    *got = rgbOfIndex(index, colours);
+    return index;
 }
 
-// The candidate of a mixture for `colour` that threshold `t` (0-15) shows.
-int dither(const Choices& c, const Linear& colour, int t) {
+// The candidate of a mixture of the terminal's standard colours for
+// `colour` that threshold `t` (0-15) shows.
+int dither(int colours, const Linear& colour, int t) {
     std::array<int, kCandidates> pick;
     std::array<float, kCandidates> light;
     Linear error;
@@ -122,7 +113,7 @@ int dither(const Choices& c, const Linear& colour, int t) {
         Linear want{std::clamp(colour.r + error.r, 0.f, 1.f), std::clamp(colour.g + error.g, 0.f, 1.f),
                     std::clamp(colour.b + error.b, 0.f, 1.f)};
         Linear got;
-        pick[size_t(k)] = nearest(c, want, &got);
+        pick[size_t(k)] = nearest(colours, want, &got);
         light[size_t(k)] = luma(got);
         error.r += colour.r - got.r, error.g += colour.g - got.g, error.b += colour.b - got.b;
     }
@@ -137,7 +128,7 @@ int dither(const Choices& c, const Linear& colour, int t) {
 
 void termPictureSize(int cols, int rows, int* width, int* height) {
     // A half-block pixel is about square, so 4:3 is width = rows * 2 * 4/3.
-    int w = std::max(1, std::min({cols, rows * 8 / 3, kMaxColumnsPerPixel * int(PC_GFX_WIDTH)}));
+    int w = std::max(1, std::min({cols, rows * 8 / 3, int(PC_GFX_WIDTH)}));
     *width = w;
     *height = std::max(1, std::min(rows, (w * 3 + 7) / 8));
 }
@@ -150,20 +141,19 @@ void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette,
     f->cells.resize(size_t(w * h));
     f->cursorVisible = 0;
     Linear dac[256];
-    TermLab dacLab[256];
     for (int k = 0; k < 256; k++) {
         f->palette[k] = pcDacRgb(k);
         dac[k] = linearOf(f->palette[k]);
-        dacLab[k] = termLabOfLinear(dac[k].r, dac[k].g, dac[k].b);
     }
     f->paletteCount = palette ? 256 : 0;
     Contents box;
-    Choices choices{colours, palette ? &box : nullptr, dacLab, dac};
     auto halfCell = [&](int x, int y) {
-        contentsOf(boxOf(x, y, w, h), dac, &box);
-        if (palette && box.kinds == 1) return TERM_INDEXED | box.entry[0];
-        if (!palette && colours == TERM_COLOURS_RGB) return encode(box.mean);
-        return TERM_INDEXED | uint32_t(dither(choices, box.mean, kThreshold[(y & 3) * 4 + (x & 3)]));
+        Box b = boxOf(x, y, w, h);
+        contentsOf(b, dac, &box);
+        int t = kThreshold[(y & 3) * 4 + (x & 3)];
+        if (palette) return TERM_INDEXED | uint32_t(entryByCount(box, t, (b.x1 - b.x0) * (b.y1 - b.y0)));
+        if (colours == TERM_COLOURS_RGB) return encode(box.mean);
+        return TERM_INDEXED | uint32_t(dither(colours, box.mean, t));
     };
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {

@@ -43,8 +43,9 @@ struct TermInput {
 };
 
 // Takes bytes from the terminal and decodes the complete events among them.
-// Ctrl-C and Ctrl-Break act on the emulated PC at once, ahead of any keys
-// still held back; Ctrl-Z sets `suspend` instead of reaching the PC.
+// A typed Ctrl-C breaks on the emulated PC at once, ahead of any keys still
+// held back (and still goes on as its key); Ctrl-Z sets `suspend` instead of
+// reaching the PC. Pasted text is neither.
 void termInputBytes(TermInput* in, const char* bytes, size_t n, long long now);
 
 // Decodes what has arrived, delivers what the queue has room for and sends

@@ -16,11 +16,12 @@ namespace {
 constexpr uint32_t kImageEveryFrames = 4;   // image updates at most ~17 a second
 constexpr uint32_t kBlocksEveryFrames = 2;  // a fade in RGB cells: 16 of its 32 steps
 // Updates after the first of a picture (images, or half blocks in RGB):
-// 400 KB a second, with 200 KB to start, so that a fade (half a second)
-// costs some 400 KB and shows a few steps, however large the picture. xterm
+// 300 KB a second, with 150 KB to start. A fade (half a second) of the
+// splash as a 500x375 sixel image then shows black, three steps and the
+// end, some 500 KB (an image every fourth frame was 9 images, 1.7 MB). xterm
 // takes in sixel images at over 10 MB a second, so this is for slower
 // links and terminals, and for the bytes themselves.
-constexpr long long kPaceBytesPerSecond = 400'000, kPaceBurstBytes = 200'000;
+constexpr long long kPaceBytesPerSecond = 300'000, kPaceBurstBytes = 150'000;
 // The cell size when no answer tells it: a VT340's.
 constexpr int kGuessCellWidth = 10, kGuessCellHeight = 20;
 // Cell sizes in pixels that fonts really have; answers that imply others
@@ -75,11 +76,13 @@ void sixelRun(int count, char c, std::string& out) {
 
 void drawSixel(const TermPicture* p, const TermScreen* s, std::string& out) {
     Area a = imageArea(p, s);
-    // Sixel images are not scaled by the terminal: sample to the area.
+    // Sixel images are not scaled by the terminal: sample to the area, each
+    // pixel from the picture pixel under its centre.
     std::vector<uint8_t> pixels(size_t(a.width) * size_t(a.height));
     for (int y = 0; y < a.height; y++) {
-        const uint8_t* src = pcVgaMem + (y * int(PC_GFX_HEIGHT) / a.height) * int(PC_GFX_WIDTH);
-        for (int x = 0; x < a.width; x++) pixels[size_t(y * a.width + x)] = src[x * int(PC_GFX_WIDTH) / a.width];
+        const uint8_t* src = pcVgaMem + ((2 * y + 1) * int(PC_GFX_HEIGHT) / (2 * a.height)) * int(PC_GFX_WIDTH);
+        for (int x = 0; x < a.width; x++)
+            pixels[size_t(y * a.width + x)] = src[(2 * x + 1) * int(PC_GFX_WIDTH) / (2 * a.width)];
     }
     uint32_t palette[256];
     for (int k = 0; k < 256; k++) palette[k] = pcDacRgb(k);
@@ -140,8 +143,10 @@ bool paceAllows(TermPicture* p, int shown, uint32_t frame, uint32_t everyFrames)
     return frame - p->sentAt >= everyFrames && p->credit >= 0;
 }
 
+// An update larger than the budget delays the next by at most the time the
+// burst takes to earn, so that the last state of a fade is never long late.
 void paid(TermPicture* p, uint32_t frame, size_t bytes) {
-    p->credit -= (long long)bytes;
+    p->credit = std::max(-kPaceBurstBytes, p->credit - (long long)bytes);
     p->sentAt = frame;
 }
 

@@ -292,7 +292,9 @@ void idle(int reason) {
         int r = termTtyWait(until - t);
         if (r == 1) readInput();
         else if (r == 2) hangUp();
-        else if (r == 3 && rest) rest = t;  // a signal (resize, continue): show its effect now
+        // Input (even a key the keyboard trap takes, which queues nothing) or
+        // a signal (resize, continue) ends a rest: the program sees it now.
+        if (rest && (r == 1 || r == 3)) rest = t;
     }
 }
 

@@ -38,7 +38,7 @@ void wake() {
 // how long the terminal must be quiet after discarded input before the rest
 // of a flood counts as gone.
 constexpr int kDrainMaxMs = 2000;
-constexpr int kDrainQuietMs = 50;
+constexpr int kDrainQuietMs = 250;
 
 long monotonicMs() {
     timespec t;
@@ -136,11 +136,20 @@ void onFatal(int sig) {
     raise(sig);
 }
 
+void onContinue(int);
+
 void onStop(int) {
     int savedErrno = errno;
     putBack(false);
     signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // so that it acts now, not when we return
     raise(SIGTSTP);  // stops here until SIGCONT
+    // Without a shell's job control (an orphaned process group) the stop is
+    // discarded and nothing continues us: take the terminal back ourselves.
+    if (restored) onContinue(SIGCONT);
     errno = savedErrno;
 }
 

@@ -115,6 +115,9 @@ void showState(const char* state) {
 // ---- events
 
 bool breakSeen;  // Ctrl+Break since the last idle
+// A key event since the last idle: input for the program even when the
+// keyboard trap takes it and nothing reaches the queue, so it ends a rest.
+bool keySeen;
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
@@ -129,6 +132,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const int r = webKeyEvent(k);
     if (r < 0) return EM_FALSE;
     if (r) breakSeen = true;
+    keySeen = true;
     webWake();
     return EM_TRUE;
 }
@@ -145,7 +149,7 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
-bool programHasInput() { return pcKeysQueued() > 0 || breakSeen; }
+bool programHasInput() { return pcKeysQueued() > 0 || breakSeen || keySeen; }
 
 // ---- the host
 
@@ -184,7 +188,7 @@ void idle(int reason) {
         }
     }
     catchUp();
-    breakSeen = false;
+    breakSeen = keySeen = false;
     showState("running");
 }
 

@@ -98,6 +98,9 @@ bool catchUp() {
 // ---- events
 
 bool breakSeen;  // Ctrl+Break during this idle
+// A key event during this idle: input for the program even when the keyboard
+// trap takes it and nothing reaches the queue, so it ends a rest.
+bool keySeen;
 
 bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
     return k.type == SDL_KEYDOWN && (k.keysym.mod & KMOD_ALT) &&
@@ -120,6 +123,7 @@ void handle(const SDL_Event& e) {
                 mustPresent = true;
                 break;
             }
+            keySeen = true;
             if (e.type == SDL_KEYDOWN && latencyLog && !keyPressedAt) keyPressedAt = now();
             if (windowKeyEvent(e.key)) breakSeen = true;
             if (isCtrlC(e.key)) {  // at once, whatever keys are queued before it
@@ -144,14 +148,14 @@ void handlePending() {
     windowKeyboardFlush();
 }
 
-bool programHasInput() { return pcKeysQueued() > 0 || breakSeen; }
+bool programHasInput() { return pcKeysQueued() > 0 || breakSeen || keySeen; }
 
 // ---- the host
 
 void idle(int reason) {
     const bool forKey = reason == PC_IDLE_KEY;
     if (!forKey) pcQuietFrameWait(&quiet);
-    breakSeen = false;
+    breakSeen = keySeen = false;
     handlePending();
     if (forKey && (programHasInput() || catchUp())) return;
     // The program has drawn what a key asked for and waits for the next one:

@@ -143,4 +143,44 @@ TEST_F(Fade, CyclesRotateTheRangeOneRegisterAFrame) {
     expectConsecutive();
 }
 
+// Every range function clips its range to the 256 registers, as the loads
+// do: nothing at all for an empty range, and the registers up to 255 for one
+// that runs past it. The palette given holds exactly what the clipped range
+// reads, so the ASan build sees any byte read or written past it.
+TEST_F(Fade, RangesAreClippedToTheRegisters) {
+    using Range = int (*)(int16_t, int16_t, int8_t*);
+    const struct {
+        const char* what;
+        Range call;
+        int frames;  // loads for a range that is not empty
+    } functions[] = {
+        {"vglPartFadeIn", [](int16_t f, int16_t n, int8_t* p) { return vglPartFadeIn(f, n, p); }, 32},
+        {"vglPartFadeOut", [](int16_t f, int16_t n, int8_t* p) { return vglPartFadeOut(f, n, p); }, 32},
+        {"vglPartCycleL", vglPartCycleL, 1},
+        {"vglPartCycleR", vglPartCycleR, 1},
+    };
+    const struct {
+        int16_t first, num;
+        int loaded;  // registers of the clipped range
+    } ranges[] = {
+        {0, 300, 256}, {200, 100, 56}, {255, 2, 1}, {255, 1, 1}, {0, 0, 0}, {10, 0, 0},
+        {10, -5, 0}, {-1, 10, 0}, {256, 1, 0}, {-32768, 32767, 0}, {0, 32767, 256},
+    };
+    for (const auto& f : functions) {
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(std::string(f.what) + "(" + std::to_string(r.first) + ", " + std::to_string(r.num) + ")");
+            loads.clear();
+            std::memset(Pal, 0x11, sizeof Pal);
+            std::vector<int8_t> p(size_t(r.loaded) * 3 + (r.loaded ? 0 : 1), 7);
+            f.call(r.first, r.num, p.data());
+            ASSERT_EQ(loads.size(), r.loaded ? size_t(f.frames) : 0u);
+            for (const Load& l : loads) {
+                EXPECT_EQ(l.first, r.first);
+                EXPECT_EQ(l.count, r.loaded);
+            }
+            for (int j = r.loaded * 3; j < 768; j++) ASSERT_EQ(Pal[j], 0x11) << j;  // the rest of Pal is kept
+        }
+    }
+}
+
 }  // namespace

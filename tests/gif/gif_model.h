@@ -53,7 +53,7 @@ inline Model model_decode(const Bytes& file, bool header_only = false) {
         return code;
     };
 
-    const size_t limit = std::min<size_t>(size_t(uint16_t(m.width)) * uint16_t(m.height), 65536);
+    const size_t limit = std::min<size_t>(size_t(uint16_t(m.width)) * uint16_t(m.height), 64000);
     const int clear = 1 << size, ending = clear + 1, newcodes = clear + 2;
     int slot = newcodes, top_slot = 1 << curr_size, oc = 0, fc = 0;
     std::vector<int> prefix(4097, -1), suffix(4097, -1);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "tests/gif/gif_writer.h"
 #include "tests/gif/pictures.h"
 #include "tests/support/scratch.h"
+#include "tools/gifkinds/kinds.h"
 #include "vgl/vgl.h"
 
 namespace {
@@ -302,12 +304,69 @@ TEST_F(Gif, SurplusPixelsAreDroppedAtWidthTimesHeight) {
     EXPECT_EQ(pixels_of(2, {4, 3, 6, 5}, 0, 100), Bytes{});
 }
 
-TEST_F(Gif, BufferIsAtMostOneSegment) {
+// A caller's block for vglBuffer holds one surface, and nothing shows past
+// it in VGA memory.
+TEST_F(Gif, BufferIsAtMostOneSurface) {
     gif::Picture p = gif::fern(320, 205);  // 65600 pixels
     Bytes file = gif::encode(p);
     Out o = decode(file, 65600);
-    EXPECT_EQ(Bytes(o.pixels.begin(), o.pixels.begin() + 65536), Bytes(p.pixels.begin(), p.pixels.begin() + 65536));
-    EXPECT_EQ(Bytes(o.pixels.begin() + 65536, o.pixels.end()), Bytes(64, kUntouched));
+    EXPECT_EQ(Bytes(o.pixels.begin(), o.pixels.begin() + 64000), Bytes(p.pixels.begin(), p.pixels.begin() + 64000));
+    EXPECT_EQ(Bytes(o.pixels.begin() + 64000, o.pixels.end()), Bytes(1600, kUntouched));
+    // 256x256 into the block vglBuffer asks for: the ASan build sees any
+    // write past it.
+    gif::write("square.gif", gif::encode(gif::plasma(256, 256)));
+    std::vector<uint8_t> block(64000);
+    EXPECT_EQ(vglGif("square.gif", block.data(), nullptr, nullptr, nullptr), 1);
+}
+
+// Strings of up to 16 pixels are moved 16 bytes at a time, over the pixels
+// that come next. Near the end of the picture, of the caller's buffer, or of
+// data that end early, nothing may show of that: pictures of every length
+// over 33 consecutive sizes put strings of each kind at every offset from
+// the end, whole and with their data cut at a range of points; each is
+// decoded into a buffer of exactly the picture's size (the ASan build sees a
+// write past it) and into a larger one that must be untouched after the last
+// pixel the model stores.
+TEST_F(Gif, ShortStringsAtTheEndOfThePictureOrOfTheData) {
+    std::mt19937 rng(99);
+    const struct {
+        const char* what;
+        std::function<uint8_t(int)> pixel;
+    } patterns[] = {
+        {"runs of 5", [](int i) { return uint8_t(i / 5 % 3); }},
+        {"runs of 40", [](int i) { return uint8_t(i / 40 % 3); }},
+        {"period 3", [](int i) { return uint8_t(i % 3); }},
+        {"two colours at random", [&](int) { return uint8_t(rng() & 1); }},
+        {"four colours at random", [&](int) { return uint8_t(rng() & 3); }},
+    };
+    for (const auto& pattern : patterns) {
+        for (int length = 200; length <= 232; length++) {
+            gif::Picture p{"edge", length, 1, Bytes(size_t(length))};
+            for (int i = 0; i < length; i++) p.pixels[size_t(i)] = pattern.pixel(i);
+            const Bytes whole = gif::encode(p);
+            const size_t data_bytes = whole.size() - 792 - 3;  // one sub-block, its terminator, the trailer
+            for (size_t cut : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55}) {
+                if (cut >= data_bytes) continue;
+                SCOPED_TRACE(std::string(pattern.what) + ", " + std::to_string(length) + " pixels, " +
+                             std::to_string(cut) + " data bytes cut");
+                // Cut inside the one sub-block, whose length byte still
+                // promises the bytes that are gone.
+                Bytes file(whole.begin(), whole.end() - long(cut ? cut + 2 : 0));
+                gif::Model m = gif::model_decode(file);
+                ASSERT_EQ(m.result, 1);
+                if (!cut) {
+                    ASSERT_EQ(m.pixels, p.pixels);
+                }
+                Out exact = decode(file, size_t(length));
+                Bytes expect = m.pixels;
+                expect.resize(size_t(length), kUntouched);
+                EXPECT_EQ(exact.pixels, expect);
+                Out roomy = decode(file, size_t(length) + 32);
+                expect.resize(size_t(length) + 32, kUntouched);
+                EXPECT_EQ(roomy.pixels, expect);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- screen
@@ -355,6 +414,19 @@ TEST_F(Gif, SameAsGiflibOnWellFormedFiles) {
     }
 }
 
+// The benchmark's synthetic pictures are GIFs as giflib reads them.
+TEST_F(Gif, BenchmarkKindsReadAsGiflibReadsThem) {
+    for (const std::string& kind : gifkinds::names()) {
+        SCOPED_TRACE(kind);
+        Bytes file = gifkinds::make(kind);
+        Bytes theirs = gif::giflib_decode(file);
+        ASSERT_EQ(theirs.size(), 64000u);
+        Out o = decode(file, 64000);
+        EXPECT_EQ(o.result, 1);
+        EXPECT_EQ(o.pixels, theirs);
+    }
+}
+
 // Random code streams of every code size, with every kind of code (roots,
 // clears, codes up to and past slot, end codes), random sub-block splits
 // and early ends, one after another in one process.
@@ -384,7 +456,7 @@ TEST_F(Gif, SameAsModelOnRandomStreams) {
         if (rng() % 8 == 0) data.resize(data.size() / 2);
         Bytes file = gif::file(h, gif::blocks(data, {int(1 + rng() % 255), int(1 + rng() % 255)}, rng() % 8 != 0));
         gif::Model m = gif::model_decode(file);
-        size_t room = std::min<size_t>(size_t(h.width) * h.height, 65536) + 16;
+        size_t room = std::min<size_t>(size_t(h.width) * h.height, 64000) + 16;
         Out o = decode(file, room);
         ASSERT_EQ(o.result, m.result) << round;
         Bytes expect = m.pixels;
@@ -402,8 +474,9 @@ TEST_F(Gif, TablesAreFreedAfterEachPicture) {
     EXPECT_EQ(pcHeapUsed(), 0u);
 }
 
-// The tables are 4097, 4097 and 8194 bytes, taken in that order; each block
-// costs its size rounded up to even and 2 more, 16,396 bytes in all.
+// The heap a picture takes is what the original's tables of 4097, 4097 and
+// 8194 bytes cost, each block its size rounded up to even and 2 more: 16,396
+// bytes in all, and not one byte less at any point on the way.
 TEST_F(Gif, RunningOutOfHeapForAnyTableEndsWithStatusTwo) {
     gif::write("pic.gif", gif::encode(gif::fern(64, 64)));
     static Bytes pixels(4096);

@@ -42,7 +42,7 @@ inline Picture mandelbrot(int width = 320, int height = 200) {
 
 // A plasma of overlapping waves: every colour, gradients in all directions.
 inline Picture plasma(int width = 320, int height = 200) {
-    Picture p{"plasma", width, height, Bytes(size_t(width) * height)};
+    Picture p{"waves", width, height, Bytes(size_t(width) * height)};
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             double v = std::sin(x / 16.0) + std::sin(y / 9.0) + std::sin((x + y) / 23.0) +

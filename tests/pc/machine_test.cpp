@@ -201,12 +201,15 @@ TEST_F(Machine, CtrlCEndsTheProgramAtTheKeyCheck) {
             pcKeyWaiting();
         },
         ::testing::ExitedWithCode(130), "");
-    // While breaks are ignored, Ctrl-C is only a character.
+    // While breaks are ignored, the key check drops Ctrl-C; what follows it stays.
     pcSetBreakIgnored(1);
     pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
     pcCtrlBreak();
+    EXPECT_FALSE(pcKeyWaiting());
+    pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
+    pcKeyDown(0x1E, 0, 0x1E61);
     EXPECT_TRUE(pcKeyWaiting());
-    EXPECT_EQ(pcReadKey(), PC_KEY_CTRL_C);
+    EXPECT_EQ(pcReadKey(), 0x1E61);
 }
 
 TEST_F(Machine, ModeSetsLoadTheirScreensAndColours) {

@@ -134,6 +134,23 @@ TEST_F(Delivery, APasteWithoutItsEndIsOverAfterQuiet) {
     EXPECT_EQ(drainQueue(), (std::vector<uint16_t>{0x5000}));
 }
 
+TEST(PasteBound, APasteLongerThanAnyoneMakesEndsItsPasteState) {
+    TermDecoder d;
+    const std::string start = "\x1b[200~", text(TERM_PASTE_MAX_BYTES, 'a');
+    termDecoderFeed(&d, start.data(), start.size());
+    termDecoderFeed(&d, text.data(), text.size());
+    termDecoderFeed(&d, "\x1b[B", 3);
+    TermEvent ev{}, last{};
+    size_t pasted = 0;
+    while (termDecoderNext(&d, &ev, 0)) {
+        pasted += ev.type == TE_PASTE;
+        last = ev;
+    }
+    EXPECT_EQ(pasted, TERM_PASTE_MAX_BYTES);
+    EXPECT_EQ(last.type, TE_PRESS);  // the cursor key after it is a key again
+    EXPECT_EQ(last.key, TK_DOWN);
+}
+
 TEST_F(Delivery, ASlowCursorKeyIsNotEscape) {
     type("\x1b[", 0);
     termInputService(&in, 60 * ms);

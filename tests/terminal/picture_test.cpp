@@ -84,10 +84,104 @@ TEST(TerminalPicture, SixelBandsColoursAndRuns) {
     EXPECT_EQ(out, "\x1bPq\"1;1;6;7#1;2;100;0;0#2;2;0;0;100#1!6@$#2!6}-#2!6@-\x1b\\");
 }
 
+TEST(TerminalPicture, SixelSizeAndPlaceFromTheAnswers) {
+    // Where the image goes (1-based row, column) and its size, from what
+    // the terminal answered; answers no font can mean count as none.
+    struct Case {
+        const char* what;
+        int cols, rows;
+        TermPixelAnswers a;
+        int row, col, width, height;
+    } cases[] = {
+        {"window size told", 80, 25, {800, 500, 0, 0}, 1, 9, 640, 480},
+        {"only the sixel geometry (xterm)", 80, 25, {0, 0, 480, 325}, 1, 6, 416, 312},
+        {"geometry smaller than the window", 80, 25, {800, 500, 400, 300}, 6, 21, 400, 300},
+        {"nothing told: a VT340's cells", 80, 25, {0, 0, 0, 0}, 1, 9, 640, 480},
+        {"absurd window size", 80, 25, {9999999, 9999999, 0, 0}, 1, 9, 640, 480},
+        {"cells too tall", 80, 25, {20000, 30000, 0, 0}, 1, 9, 640, 480},
+        {"absurd geometry", 80, 25, {0, 0, 9999999, 9999999}, 1, 9, 640, 480},
+        {"a huge terminal: 4 pixels a picture pixel", 300, 100, {3000, 2000, 0, 0}, 27, 87, 1280, 960},
+    };
+    for (const Case& c : cases) {
+        pcReset();
+        pcSetMode(PC_MODE_VGA);
+        TermPicture p;
+        termPictureSetup(&p, TERM_PICTURE_SIXEL, c.cols, c.rows, c.a);
+        TermScreen s;
+        termScreenReset(&s, c.cols, c.rows);
+        TermFrame f;
+        std::string out;
+        ASSERT_EQ(termPictureDraw(&p, &s, &f, 1, 0, out), 1) << c.what;
+        std::string place = "\x1b[" + std::to_string(c.row) + ';' + std::to_string(c.col) + "H\x1bPq\"1;1;" +
+                            std::to_string(c.width) + ';' + std::to_string(c.height) + '#';
+        EXPECT_NE(out.find(place), std::string::npos) << c.what << ": " << out.substr(0, 60);
+    }
+}
+
+TEST(TerminalPicture, FadesArePacedByBytes) {
+    // A fade-in over 32 frames, as sixel images and as 24-bit half blocks
+    // in a big terminal, of a picture in broad bands of 256 colours (as the
+    // plates are) and of one in fine stripes (the worst case): some of its
+    // steps show, the last state arrives within half a second of its end,
+    // and a fade costs a few hundred KB, or no more than three updates
+    // where one update alone costs more.
+    struct Case {
+        int kind, cols, rows, stripes;
+        size_t minUpdates;
+    } cases[] = {{TERM_PICTURE_SIXEL, 100, 40, 0, 5},
+                 {TERM_PICTURE_BLOCKS, 160, 60, 0, 5},
+                 {TERM_PICTURE_SIXEL, 100, 40, 1, 3},
+                 {TERM_PICTURE_BLOCKS, 400, 150, 1, 3}};
+    for (const Case& c : cases) {
+        pcReset();
+        pcSetMode(PC_MODE_VGA);
+        for (int k = 0; k < 64000; k++) {
+            int x = k % 320, y = k / 320;
+            pcVgaMem[k] = uint8_t(c.stripes ? x + y : (x * x + y * y) / 400);
+        }
+        uint8_t full[768];
+        for (int k = 0; k < 768; k++) full[k] = uint8_t((k / 3) * (k % 3 + 1) / 4 % 64);
+        TermPicture p;
+        termPictureSetup(&p, c.kind, c.cols, c.rows, {1000, 800, 0, 0});
+        TermScreen s;
+        termScreenReset(&s, c.cols, c.rows);
+        TermFrame f;
+        size_t bytes = 0, largest = 0, updates = 0;
+        int lastAt = -1;
+        for (int frame = 0; frame < 32 + 35 && lastAt < 0; frame++) {
+            uint8_t dac[768];
+            for (int k = 0; k < 768; k++) dac[k] = uint8_t(full[k] * std::min(frame, 32) / 32);
+            pcLoadDac(0, 256, dac);
+            std::string out;
+            if (termPictureDraw(&p, &s, &f, 1, 0, out)) {
+                bytes += out.size(), updates++;
+                largest = std::max(largest, out.size());
+                if (frame >= 32) lastAt = frame;
+            }
+            pcAdvanceFrame();
+        }
+        std::string what = std::to_string(c.kind) + (c.stripes ? " stripes" : " bands");
+        EXPECT_GE(lastAt, 32) << what;
+        EXPECT_GE(updates, c.minUpdates) << what;
+        EXPECT_LT(bytes, std::max<size_t>(500'000, 3 * largest)) << what << ": " << updates << " updates";
+    }
+}
+
+TEST(TerminalPicture, SixelEntriesOfOneColourShareARegister) {
+    // Entries 3 and 5 are both black, as in a fade's first steps: one
+    // register (3) paints both.
+    std::vector<uint8_t> px = {3, 5, 5, 3, 7, 7};
+    uint32_t palette[256] = {};
+    palette[7] = 0xFFFFFF;
+    std::string out;
+    termSixel(px.data(), 6, 1, palette, out);
+    EXPECT_EQ(out, "\x1bPq\"1;1;6;1#3;2;0;0;0#7;2;100;100;100#3!4@$#7!4?@@-\x1b\\");
+}
+
 TEST(TerminalPicture, HalfBlocksFitAtFourToThree) {
     struct Case {
         int cols, rows, w, h;
-    } cases[] = {{80, 25, 66, 25}, {80, 24, 64, 24}, {200, 60, 160, 60}, {40, 50, 40, 15}};
+    } cases[] = {{80, 25, 66, 25}, {80, 24, 64, 24}, {200, 60, 160, 60}, {40, 50, 40, 15}, {3000, 1000, 320, 120}};
     for (const Case& c : cases) {
         int w, h;
         termPictureSize(c.cols, c.rows, &w, &h);
@@ -197,6 +291,17 @@ TEST(TerminalPicture, ThinLinesSurviveThroughThePalette) {
     for (const TermCell& c : f.cells) white += (c.fg == (TERM_INDEXED | 15)) + (c.bg == (TERM_INDEXED | 15));
     EXPECT_GT(white, f.cols / 8);
     EXPECT_LT(white, f.cols);
+
+    // The mixture is the pixels', not the colours': a fade step, which
+    // dims entry 15 and brightens entry 0, changes no cell.
+    std::vector<TermCell> before = f.cells;
+    uint8_t step[6] = {5, 5, 5, 20, 20, 20};
+    pcLoadDac(0, 1, step);
+    pcLoadDac(15, 1, step + 3);
+    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), f.cells.begin(), [](const TermCell& a, const TermCell& b) {
+        return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
+    }));
 }
 
 TEST(TerminalPicture, AsciiStandInsForTheGraphicGlyphs) {

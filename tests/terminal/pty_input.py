@@ -123,12 +123,14 @@ class Terminal:
 
 
 failures = 0
+failures_lock = threading.Lock()
 
 
 def check(ok, what):
     global failures
     if not ok:
-        failures += 1
+        with failures_lock:
+            failures += 1
         print('FAIL:', what)
     return ok
 
@@ -141,43 +143,52 @@ def to_main_menu(t):
 # ---- the cases
 
 
-def paste_spill():
+SPILLED = os.path.join(tempfile.mkdtemp(), 'FILE')
+SPILL = b'echo SPILLED > ' + SPILLED.encode() + b'\r'
+
+
+def paste_spill(name, paste, then, want):
     """Nothing pasted reaches the shell, whether the paste is bracketed (its
     03h is text) or not (its 03h ends the program) or cut by SIGTERM."""
-    spilled = os.path.join(tempfile.mkdtemp(), 'FILE')
-    spill = b'echo SPILLED > ' + spilled.encode() + b'\r'
-    cases = [
-        ('plain', b'hello\x03' + b'x' * 200_000 + spill, None, 130),
-        ('bracketed', PASTE_START + b'hello\x03' + b'x' * 200_000 + spill + PASTE_END, b'\x03', 130),
-    ]
-    for name, paste, then, want in cases + [('cut by SIGTERM', None, None, 143)]:
-        t = Terminal(shell=True)
-        to_main_menu(t)
-        if paste is None:  # the paste is still coming when the program ends
-            t.send(PASTE_START + b'x' * 2000)
-            time.sleep(0.2)
-            os.kill(t.pid, 0)  # still alive
-            child = [p for p in os.popen('pgrep -P %d' % t.pid).read().split()]
-            for c in child:
-                os.kill(int(c), signal.SIGTERM)
-            time.sleep(0.1)
-            t.send(b'x' * 200_000 + spill + PASTE_END)
-        else:
-            t.send_later(paste)
-            time.sleep(1.5)
-            if then:
-                check(b'status' not in t.output(), 'bracketed paste: its 03h ended the program')
-                t.send(then)
-        t.settle(quiet=0.5)
-        t.send(b'exit\r')
-        t.wait()
-        out = t.output().decode('latin-1')
-        check('status %d' % want in out, 'paste %s: want status %d, got %r' % (name, want, out[-200:]))
-        check(not os.path.exists(spilled), 'paste %s reached the shell' % name)
-        check('SPILLED' not in out.split('status')[-1], 'paste %s echoed in the shell' % name)
-        if os.path.exists(spilled):
-            os.unlink(spilled)
-        t.close()
+    spilled = SPILLED + '.' + name.replace(' ', '_')
+    spill = SPILL.replace(SPILLED.encode(), spilled.encode())
+    t = Terminal(shell=True)
+    to_main_menu(t)
+    if paste is None:  # the paste is still coming when the program ends
+        t.send(PASTE_START + b'x' * 2000)
+        time.sleep(0.2)
+        for child in os.popen('pgrep -P %d' % t.pid).read().split():
+            os.kill(int(child), signal.SIGTERM)
+        time.sleep(0.1)
+        t.send(b'x' * 200_000 + spill + PASTE_END)
+    else:
+        t.send_later(paste.replace(SPILL, spill))
+        time.sleep(1.5)
+        if then:
+            check(b'status' not in t.output(), 'bracketed paste: its 03h ended the program')
+            t.send(then)
+    t.settle(quiet=0.5)
+    t.send(b'exit\r')
+    t.wait()
+    out = t.output().decode('latin-1')
+    check('status %d' % want in out, 'paste %s: want status %d, got %r' % (name, want, out[-200:]))
+    check(not os.path.exists(spilled), 'paste %s reached the shell' % name)
+    check('SPILLED' not in out.split('status')[-1], 'paste %s echoed in the shell' % name)
+    if os.path.exists(spilled):
+        os.unlink(spilled)
+    t.close()
+
+
+def paste_plain():
+    paste_spill('plain', b'hello\x03' + b'x' * 200_000 + SPILL, None, 130)
+
+
+def paste_bracketed():
+    paste_spill('bracketed', PASTE_START + b'hello\x03' + b'x' * 200_000 + SPILL + PASTE_END, b'\x03', 130)
+
+
+def paste_cut_by_sigterm():
+    paste_spill('cut by SIGTERM', None, None, 143)
 
 
 def key_flood():
@@ -185,16 +196,18 @@ def key_flood():
     t = Terminal()
     to_main_menu(t)
     t.keys(*[b'\x1b[B'] * 4, b'\r')  # the gallery
+    base = t.peak_rss_mb()
     t.send(b'\r' * (10 << 20))
     time.sleep(0.5)
-    rss = t.peak_rss_mb()
+    rss = t.peak_rss_mb() - base
     sent = time.monotonic()
     t.send(b'\x03')
     status = t.wait(limit=20)
     took = time.monotonic() - sent
-    check(rss < 64, 'key flood: peak RSS %.0f MB' % rss)
+    # The growth, not the whole, so that a sanitizer's own memory does not count.
+    check(rss < 48, 'key flood: peak RSS grew by %.0f MB' % rss)
     check(status == 130, 'key flood: want status 130, got %s' % status)
-    print('key flood: peak RSS %.1f MB; Ctrl-C acted %.2f s after it was sent' % (rss, took))
+    print('key flood: peak RSS grew by %.1f MB; Ctrl-C acted %.2f s after it was sent' % (rss, took))
     t.close()
 
 
@@ -213,9 +226,15 @@ def split_key():
     """A cursor key cut in two by a slow link, 60 ms apart, is one key."""
     t = Terminal()
     to_main_menu(t)
+    sent = time.monotonic()
     t.send(b'\x1b[')
     time.sleep(0.06)
     t.send(b'B')
+    gap = time.monotonic() - sent
+    if gap > 0.09:  # this machine is too busy to keep the gap below the Escape wait
+        print('split key: not judged, the gap came out at %.0f ms' % (1000 * gap))
+        t.close()
+        return
     check(t.wait(limit=2) is None, 'split key: read as Escape, the program ended')
     t.send(b'\x1b')
     check(t.wait(limit=10) == 0, 'split key: Escape afterwards did not end the program')
@@ -236,9 +255,31 @@ def resize_during_queries():
     t.close()
 
 
-CASES = [paste_spill, key_flood, unterminated_paste, split_key, resize_during_queries]
-for case in CASES:
-    if not ONLY or case.__name__ in ONLY:
-        case()
+def suspend_without_job_control():
+    """Ctrl-Z where no shell can continue us (the program leads its own
+    session): no stop, the terminal taken back at once, Escape still works."""
+    t = Terminal()
+    to_main_menu(t)
+    mark = len(t.output())
+    t.send(b'\x1a')
+    t.settle()
+    after = t.output()[mark:]
+    check(b'\x1b[?1049h' in after.partition(b'\x1b[?1049l')[2], 'Ctrl-Z without job control: the screen was not taken back')
+    t.send(b'\x1b')
+    check(t.wait(limit=10) == 0, 'Ctrl-Z without job control: Escape did not end the program (%s)' % t.status)
+    t.close()
+
+
+# The cases run side by side, each with a program and a terminal of its own;
+# the key flood, which keeps a core busy, runs on its own afterwards.
+CASES = [paste_plain, paste_bracketed, paste_cut_by_sigterm, unterminated_paste, split_key,
+         resize_during_queries, suspend_without_job_control]
+jobs = [threading.Thread(target=case) for case in CASES if not ONLY or case.__name__ in ONLY]
+for job in jobs:
+    job.start()
+for job in jobs:
+    job.join()
+if not ONLY or 'key_flood' in ONLY:
+    key_flood()
 print('%d failure(s)' % failures)
 sys.exit(1 if failures else 0)

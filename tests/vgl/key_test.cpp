@@ -62,14 +62,21 @@ TEST_F(Trap, TableIsReadAtEveryCode) {
     EXPECT_EQ(pcReadKey(), 0x4800);
 }
 
-TEST_F(Trap, BreakKeysDoNothingWhileInstalled) {
+// Ctrl-C and Ctrl-Break under the trap do nothing, then or after the
+// release; once released, they end the program again.
+TEST_F(Trap, BreakKeysDoNothingWhileInstalledNorAfter) {
     vglTrapKeys();
     pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
-    EXPECT_EQ(pcKeyWaiting(), 1);  // still running: the character is just a key
-    EXPECT_EQ(pcReadKey(), PC_KEY_CTRL_C);
+    EXPECT_EQ(pcKeyWaiting(), 0);  // still running, and nothing left queued
     pcCtrlBreak();
-    EXPECT_EQ(pcKeyWaiting(), 0);
+    pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
+    pcKeyDown(0x1E, 0, 0x1E61);
+    EXPECT_EQ(pcKeyWaiting(), 1);
+    EXPECT_EQ(pcReadKey(), 0x1E61);
+    pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);  // typed under the trap, never checked there
+    EXPECT_EQ(pcKeysQueued(), 1);
     vglReleaseKeys();
+    EXPECT_EQ(pcKeyWaiting(), 0);  // the program goes on
     pcKeyDown(0x2E, 0, PC_KEY_CTRL_C);
     EXPECT_EXIT(pcKeyWaiting(), ::testing::ExitedWithCode(130), "");
 }

@@ -13,8 +13,8 @@
 //      cursor and ruled to its length. Keys is remapped so that Left Shift,
 //      held, makes the text bold.
 //
-// DEMO.FNT is made by the vglfont tool (see make-font.sh), PLASMA.GIF by the
-// gifkinds tool; like every file the library opens, they are looked for in
+// DEMO.FNT is made by the vglfont tool (see make-font.sh), PLASMA.GIF by
+// `gifkinds plasma`; like every file the library opens, they are looked for in
 // the current directory.
 #include "pc/program.h"
 

@@ -11,7 +11,6 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cxx=${FUZZ_CXX:-clang++-14}
 cc=${FUZZ_CC:-${cxx/clang++/clang}}
-targets=(gif getfile font uncrunch termkeys)
 
 # A build tree of its own, by clang with the fuzz targets on (fuzz/CMakeLists.txt).
 cmake -S "$src" -B "$out/cmake" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
@@ -28,8 +27,12 @@ declare -A seeds=(
   [termkeys]="fuzz/termkeys/seeds/*"
 )
 
-for t in "${targets[@]}"; do
-  cp "$out/cmake/fuzz/${t}_fuzz" "$out/${t}_fuzz"
+# The targets are those fuzz/targets.cmake lists.
+targets=()
+for bin in "$out"/cmake/fuzz/*_fuzz; do
+  t=$(basename "$bin" _fuzz)
+  targets+=("$t")
+  cp "$bin" "$out/${t}_fuzz"
   mkdir -p "$out/corpus/$t"
   (cd "$src" && cp ${seeds[$t]} "$out/corpus/$t/")
   # Inputs that once failed stay in the corpus.

@@ -55,8 +55,8 @@ bool findEntry(const char* dosName, std::string& found) {
 }
 
 // Opens a host name for reading. Non-blocking, so that a FIFO or a device
-// never stalls the program; anything but a regular file is refused (-1 with
-// errno ENOENT left alone only when the name does not exist).
+// never stalls the program; anything but a regular file is refused. On
+// failure errno is ENOENT only when no entry has that name.
 int openRegular(const char* hostName) {
     if (fileFetch && !fileFetch(hostName)) {
         errno = ENOENT;

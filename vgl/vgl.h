@@ -57,7 +57,7 @@ int vglHLine(int16_t y, int16_t x, int16_t length, int16_t colour);  // row firs
 int vglCopy(int16_t x, int16_t y, int16_t width, int16_t height);   // surface -> VGA memory
 int vglCopyW(int16_t x, int16_t y, int16_t width, int16_t height);  // the same, at a retrace
 int vglPutPel(int16_t x, int16_t y, int16_t colour);
-uint8_t vglGetPel(int16_t x, int16_t y);  // 0 off the surface
+uint8_t vglGetPel(int16_t x, int16_t y);  // 0 outside the surface's 64000 bytes
 // Copy a block of width x height bytes, row after row, onto the surface;
 // the sprite leaves the surface as it is where the block holds 0.
 int vglPut(int16_t x, int16_t y, int16_t width, int16_t height, const uint8_t* block);

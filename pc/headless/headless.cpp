@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "pc/cp437.h"
-#include "pc/keyboard.h"
 #include "pc/host.h"
+#include "pc/keyboard.h"
 #include "pc/render.h"
 
 namespace {
@@ -108,8 +107,8 @@ std::string programName = "readfile-headless";
 // Says on stderr that `path` could not be written, with the host's reason
 // when it gave one; returns false.
 bool cannotWrite(const std::string& path, int error) {
-    if (error) std::fprintf(stderr, "%s: cannot write %s: %s\n", programName.c_str(), path.c_str(), std::strerror(error));
-    else std::fprintf(stderr, "%s: cannot write %s\n", programName.c_str(), path.c_str());
+    std::fprintf(stderr, "%s: cannot write %s%s%s\n", programName.c_str(), path.c_str(), error ? ": " : "",
+                 error ? std::strerror(error) : "");
     return false;
 }
 

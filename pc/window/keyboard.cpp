@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "pc/cp437.h"
-#include "pc/keyboard.h"
 #include "pc/host.h"
+#include "pc/keyboard.h"
 
 // SDL's scancodes are USB HID usages, so the shared map of HID usages is the
 // window's map of host keys.

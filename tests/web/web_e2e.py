@@ -363,7 +363,7 @@ finally:
 
 wasm = os.path.getsize(os.path.join(site, "readfile.wasm"))
 print(f"figures: {figures['splash_bytes']} bytes transferred before the splash; readfile.wasm {wasm} bytes; "
-      f"first frame {figures['first_frame']:.0f} ms after navigation; a picture's decode and fade-in "
+      f"first frame {figures['first_frame']:.0f} ms after navigation; a picture's fetch, decode and fade-in "
       f"{figures['fade'] * 1000:.0f} ms; with the main menu waiting {figures['cpu'] * 100:.1f}% CPU and "
       f"{figures['menu_presents']} repaints of the blinking cursor in 3 s "
       f"({figures['cpu_ended'] * 100:.1f}% once the program has ended)")

@@ -33,9 +33,17 @@ void upper(std::string& s) {
     for (auto& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
 }
 
+// The folder DOS names are opened in (pcSetDosDirectory).
+int dosDirectory = AT_FDCWD;
+
 // Finds the directory entry that DOS would open for `dosName`.
 bool findEntry(const char* dosName, std::string& found) {
-    DIR* dir = opendir(".");
+    DIR* dir = nullptr;
+    if (dosDirectory == AT_FDCWD) {
+        dir = opendir(".");  // also where fdopendir is missing (the web page's file system)
+    } else if (const int listing = openat(dosDirectory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listing >= 0) {
+        if (!(dir = fdopendir(listing))) close(listing);
+    }
     if (!dir) return false;
     std::string want = dosName;
     upper(want);
@@ -62,7 +70,7 @@ int openRegular(const char* hostName) {
         errno = ENOENT;
         return -1;
     }
-    int fd = open(hostName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = openat(dosDirectory, hostName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
@@ -140,6 +148,14 @@ PcFile* pcOpen(const char* name, int text) {
     }
     pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, s != nullptr});
     return s;
+}
+
+int pcSetDosDirectory(const char* path) {
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (dosDirectory != AT_FDCWD) close(dosDirectory);
+    dosDirectory = fd;
+    return 0;
 }
 
 void pcClose(PcFile* f) {

@@ -99,6 +99,10 @@ struct PcFile {
 };
 
 PcFile* pcOpen(const char* name, int text);
+// The folder names are opened in: the process's current directory until
+// set; setting it leaves the process's own current directory alone. Returns
+// 0, or -1 with errno set (the folder stays as it was).
+int pcSetDosDirectory(const char* path);
 void pcClose(PcFile* f);
 int pcFill(PcFile* f);  // refills the buffer; returns the next byte or -1
 
@@ -124,11 +128,14 @@ void pcFree(void* block);
 // How the process ends: every exit status of the executables.
 enum PcExitStatus {
     PC_EXIT_OK = 0,
+    PC_EXIT_NO_HOST = 1,       // neither a window nor a terminal to run in
     PC_EXIT_OUT_OF_HEAP = 2,   // the program's own exit when an allocation fails
-    PC_EXIT_USAGE = 64,        // a bad command line
+    PC_EXIT_USAGE = 64,        // a bad command line, or a package folder that cannot be opened
+    PC_EXIT_DISPLAY_GONE = 69, // the window's display or the window itself went away
     PC_EXIT_NO_INPUT = 100,    // the program waits for a key that can never come (headless)
     PC_EXIT_DUMP_FAILED = 101, // the harness could not write a dump it was asked for
     PC_EXIT_BREAK = 130,       // Ctrl-C or Ctrl-Break, as a shell reports SIGINT
+    PC_EXIT_TERMINATED = 143,  // SIGTERM, as a shell reports it
 };
 
 // Ends the program: the front end restores the host (and the harness writes

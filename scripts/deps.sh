@@ -1,4 +1,18 @@
-# Debian packages the build, the program and the tests need.
+# Debian packages readfile needs, in two lists: running it, and building and
+# testing it.
+
+# Running readfile: the libraries its programs load. The Debian package
+# (scripts/package.sh) depends on these by itself; they are listed for a
+# tree installed with `cmake --install`.
+READFILE_RUN_DEPS=(
+  libc6 libstdc++6 libgcc-s1
+  libsdl2-2.0-0 libx11-6
+  libpng16-16 zlib1g libtinfo6
+  libgif7 libimagequant0
+)
+
+# Building and testing readfile, its web pages and its Debian package: what
+# scripts/setup.sh installs.
 READFILE_DEPS=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -11,7 +25,9 @@ READFILE_DEPS=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   tmux less valgrind python3 xterm
   emscripten chromium
+  dpkg-dev file lintian man-db groff-base
 )
+READFILE_BUILD_DEPS=("${READFILE_DEPS[@]}")
 
 # What the web pages alone need (scripts/web.sh): emscripten, and the build
 # machine's compiler and fonts for the glyph table.

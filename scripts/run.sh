@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the reader on the bundled package.
+# Sets up, builds the reader alone (not the tests and benchmarks) and starts
+# it on the bundled package, or on the package folder given.
+#   scripts/run.sh [--frontend window|terminal] [PACKAGE_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$here/scripts/setup.sh"
-cd "$here/package"
-exec "${BUILD_DIR:-$here/build}/bin/readfile"
+READFILE_TARGETS=readfile "$here/scripts/setup.sh"
+exec "${BUILD_DIR:-$here/build}/bin/readfile" "$@"

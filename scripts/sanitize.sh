@@ -11,4 +11,5 @@ build=${ASAN_BUILD_DIR:-$here/build-asan}
 BUILD_DIR=$build "$here/scripts/setup.sh" -DREADFILE_SANITIZE=ON -DREADFILE_WERROR=OFF -DREADFILE_BENCH=OFF
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tests/support/lsan.supp:print_suppressions=0}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600

@@ -291,7 +291,7 @@ int headlessStart(const HeadlessOptions& options, std::string& error) {
         error = "cannot write " + opts.log + ": " + std::strerror(errno);
         return PC_EXIT_DUMP_FAILED;
     }
-    if (!opts.dir.empty() && chdir(opts.dir.c_str()) != 0) {
+    if (!opts.dir.empty() && pcSetDosDirectory(opts.dir.c_str()) != 0) {
         error = "cannot enter " + opts.dir + ": " + std::strerror(errno);
         return PC_EXIT_USAGE;
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/bell.h"
 #include "pc/host.h"
 #include "pc/quiet.h"
 #include "pc/render.h"
@@ -191,8 +192,7 @@ void idle(int reason) {
     showState("running");
 }
 
-// The PC BIOS sounds its bell with timer count 1331: 1193182 / 1331 Hz.
-void bell() { webBeep(1193182.0 / 1331.0, 0.15, 0.005, 0.2); }
+void bell() { webBeep(PC_BELL_HZ, PC_BELL_SECONDS, PC_BELL_RAMP_SECONDS, PC_BELL_VOLUME); }
 
 void shutdown(int status) {
     presentFrame();

@@ -5,14 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "pc/bell.h"
+
 namespace {
 
 constexpr int kRate = 48000;
-// The PC BIOS sounds its bell with timer count 1331: 1193182 / 1331 Hz.
-constexpr double kToneHz = 1193182.0 / 1331.0;
-constexpr double kSeconds = 0.15;
-constexpr double kRampSeconds = 0.005;  // soft edges, so the tone does not click
-constexpr double kVolume = 0.2;
 
 SDL_AudioDeviceID device;
 bool tried;
@@ -37,12 +34,12 @@ bool open() {
 
 // A square wave, as the speaker gives, with short ramps at both ends.
 std::vector<int16_t> tone() {
-    const int n = int(kRate * kSeconds), ramp = int(kRate * kRampSeconds);
+    const int n = int(kRate * PC_BELL_SECONDS), ramp = int(kRate * PC_BELL_RAMP_SECONDS);
     std::vector<int16_t> samples(n);
     for (int k = 0; k < n; k++) {
         double gain = std::fmin(1.0, std::fmin(k, n - 1 - k) / double(ramp));
-        double phase = std::fmod(k * kToneHz / kRate, 1.0);
-        samples[k] = int16_t((phase < 0.5 ? 1 : -1) * gain * kVolume * 32767);
+        double phase = std::fmod(k * PC_BELL_HZ / kRate, 1.0);
+        samples[k] = int16_t((phase < 0.5 ? 1 : -1) * gain * PC_BELL_VOLUME * 32767);
     }
     return samples;
 }

@@ -4,16 +4,21 @@
 #include "pc/window/screen.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "pc/window/icon.h"
 #include "pc/window/scale.h"
 
 namespace {
 
 SDL_Window* window;
+SDL_Rect windowed;  // where the window was before it went full screen
 SDL_Surface* drawnOn;  // the surface the last frame went to; a new one needs a full redraw
 int drawnW, drawnH;    // and the size of that frame
 std::vector<uint32_t> staging;  // for a surface whose pixels are not 0x00RRGGBB
@@ -36,6 +41,55 @@ SDL_Rect pictureRect(const SDL_Surface* s) {
         w = s->h * 4 / 3;
     }
     return {(s->w - w) / 2, (s->h - h) / 2, w, h};
+}
+
+// The size of all displays together: a larger window would show no more
+// of the picture, only cost memory (4 bytes a pixel of the window's surface).
+SDL_Rect displaysBounds() {
+    SDL_Rect all{0, 0, 0, 0};
+    for (int k = 0; k < SDL_GetNumVideoDisplays(); k++) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(k, &b) == 0) SDL_UnionRect(&all, &b, &all);
+    }
+    return all;
+}
+
+// Shrinks a window larger than the displays; returns whether it was.
+bool shrinkOversized() {
+    const SDL_Rect cap = displaysBounds();
+    int w, h;
+    SDL_GetWindowSize(window, &w, &h);
+    if (cap.w <= 0 || cap.h <= 0 || (w <= cap.w && h <= cap.h)) return false;
+    SDL_SetWindowSize(window, std::min(w, cap.w), std::min(h, cap.h));
+    return true;
+}
+
+// The X window under SDL when no window manager runs (none announces itself
+// on the root window), else null: then nobody acts on a full-screen request.
+bool unmanagedX11Window(Display** display, Window* x) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    *display = info.info.x11.display;
+    *x = info.info.x11.window;
+    const Atom check = XInternAtom(*display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(*display, DefaultRootWindow(*display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status != Success || count == 0;
+}
+
+void setIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(windowIcon), windowIconSize, windowIconSize,
+                                                 32, windowIconSize * 4, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 // Scales the changed rows into the surface; returns the output rows written.
@@ -62,6 +116,7 @@ int windowScreenOpen(const char* title) {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
     SDL_SetWindowMinimumSize(window, 320, 240);
+    setIcon();
     // On X a shared-memory image is the cheapest way to the screen: left to
     // itself SDL would go through OpenGL, which may be a software rasteriser.
     if (!std::strcmp(SDL_GetCurrentVideoDriver(), "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -79,6 +134,7 @@ void windowScreenClose() {
 }
 
 void windowScreenPresent(const uint32_t* rgb, int width, int height, int top, int bottom, bool all) {
+    if (shrinkOversized()) return;  // drawn again at the size it comes back with
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (!s) return;
     if (s != drawnOn || width != drawnW || height != drawnH) all = true;
@@ -102,6 +158,20 @@ void windowScreenPresent(const uint32_t* rgb, int width, int height, int top, in
 
 void windowScreenToggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    }
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    // Without a window manager the X window keeps its size while SDL takes
+    // it for the new one: size it ourselves, so that the size SDL reports
+    // again is the window's and the picture is laid out for it.
+    Display* display;
+    Window x;
+    if (!unmanagedX11Window(&display, &x)) return;
+    SDL_Rect to = windowed;
+    if (!full) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &to);
+    XMoveResizeWindow(display, x, to.x, to.y, unsigned(to.w), unsigned(to.h));
+    XFlush(display);
 }

@@ -18,6 +18,7 @@
 #include "pc/quiet.h"
 #include "pc/render.h"
 #include "pc/window/beep.h"
+#include "pc/window/faults.h"
 #include "pc/window/keyboard.h"
 #include "pc/window/screen.h"
 
@@ -115,7 +116,7 @@ bool isCtrlC(const SDL_KeyboardEvent& k) {
 void handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:  // the window closed (or SIGINT, SIGTERM)
-            pcExit(130);
+            pcExit(windowQuitStatus());
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (isFullscreenToggle(e.key)) {
@@ -180,8 +181,10 @@ void bell() { windowBeep(); }
 
 void shutdown(int) {
     windowBeepClose();
-    windowScreenClose();
-    SDL_Quit();
+    if (!windowDisplayGone()) {  // else every call would wait on a dead connection
+        windowScreenClose();
+        SDL_Quit();
+    }
     if (latencyLog) std::fclose(latencyLog);
     latencyLog = nullptr;
 }
@@ -190,24 +193,35 @@ const PcHost kHost = {idle, bell, nullptr, shutdown};
 
 }  // namespace
 
-int pcWindowStart() {
+int pcWindowModuleStart(std::string* why) {
     const char* name = program_invocation_short_name;
     // Only a desktop's display will do: SDL would otherwise go on to the
     // console's graphics devices or to drawing off screen, where nobody sees
     // the window. SDL_VIDEODRIVER, when set, still has the last word.
-    std::string drivers;
-    if (std::getenv("DISPLAY")) drivers = "x11";
-    if (std::getenv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-    if (drivers.empty() && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "%s: no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", name);
-        return 1;
+    std::string drivers, where;
+    if (const char* x = std::getenv("DISPLAY")) {
+        drivers = "x11";
+        where = std::string("DISPLAY=") + x;
+    }
+    if (const char* w = std::getenv("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+        where += (where.empty() ? "WAYLAND_DISPLAY=" : " or WAYLAND_DISPLAY=") + std::string(w);
+    }
+    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && where.empty()) {
+        where = std::string("SDL_VIDEODRIVER=") + forced;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || windowScreenOpen(name) != 0) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", name, SDL_GetError());
+    // SDL's own words here ("x11 not available") say less than this does.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *why = "cannot open a window on " + where;
+        return 1;
+    }
+    if (windowScreenOpen(name) != 0) {
+        *why = "cannot open a window on " + where + ": " + SDL_GetError();
         SDL_Quit();
         return 1;
     }
+    windowCatchHostFaults();
     SDL_StartTextInput();
     windowKeyboardStart(SDL_GetModState());
     if (const char* path = std::getenv("READFILE_LATENCY_LOG"); path && *path) latencyLog = std::fopen(path, "w");

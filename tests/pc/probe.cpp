@@ -3,7 +3,10 @@
 #include "pc/program.h"
 
 #include "console/console.h"
+#include "pc/entry/commandline.h"
 #include "pc/machine.h"
+
+const PcAbout pcAbout = {"probe", "Echoes keys.", nullptr, "probe.txt", "probe", ""};
 
 int main(int, char**) {
     uint8_t grey[3] = {10, 20, 30};

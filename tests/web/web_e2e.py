@@ -96,14 +96,16 @@ class Page:
             time.sleep(0.05)
         return False
 
-    def press(self, *tokens, last_ends=False):
+    def press(self, *tokens, last_ends=False, settle=True):
+        """Presses keys one by one, each once the program waits for a key
+        again (`settle`: for programs that animate while they poll, not)."""
         for n, token in enumerate(tokens):
             _, before = self.state()
             self.key_down(token)
             self.key_up(token)
             self.keys.append(token)
-            if last_ends and n == len(tokens) - 1:
-                return
+            if (last_ends and n == len(tokens) - 1) or not settle:
+                continue
             if not self.wait_for("waiting", before):
                 fail(f"the page did not come back to a key wait after {' '.join(self.keys)}")
 
@@ -140,10 +142,10 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(url.split(",", 1)[1]))
 
-    def check(self, name, directory=package):
+    def check(self, name, directory=package, program="readfile-headless"):
         """The canvas shows what the harness shows for the keys pressed so far."""
         ref = os.path.join(work, name)
-        status = subprocess.call([os.path.join(bin_dir, "readfile-headless"), "--dir", directory,
+        status = subprocess.call([os.path.join(bin_dir, program), "--dir", directory,
                                   "--keys", " ".join(self.keys), "--png", ref + ".ref.png",
                                   "--attrs", ref + ".attrs", "--dac", ref + ".dac"])
         if status != 100:
@@ -243,9 +245,9 @@ def visit(url):
 
 
 def bell_missing_file_and_ctrl_c(url):
-    """A document with a BEL in it rings the bell through Web Audio; a
-    document missing from the server shows as on the desktop; Ctrl+C ends
-    the program with status 130."""
+    """A document with a BEL in it, its name in capitals on the server, rings
+    the bell through Web Audio; a document missing from the server shows as
+    on the desktop; Ctrl+C ends the program with status 130."""
     browser = cdp.Browser(chromium)
     try:
         browser.call("WebAudio.enable")
@@ -281,48 +283,42 @@ def without_wasm(url):
 
 
 def vgldemo(url):
-    """vgldemo's page: its colour cycle animates, the ship answers a held key
-    through the keyboard trap, and Escape ends it. Space goes from one scene
-    to the next: the picture, the cycle, the ship."""
+    """vgldemo's page: its picture as the headless vgldemo shows it, colour
+    cycling that animates, the ship answering a held key through the
+    keyboard trap, and Escape ends it."""
     browser = cdp.Browser(chromium)
     try:
         page = Page(browser, url + "vgldemo.html")
-        time.sleep(1)  # the picture fades in
-        page.key_down("Space")
-        page.key_up("Space")
-        time.sleep(2)  # the picture fades out and the bands in
+        page.wait_for("waiting")
+        page.check("vgldemo-picture", program="vgldemo-headless", directory=os.path.join(site, "demo"))
+        page.press("Space", settle=False)
+        time.sleep(1)
         first = page.counts()[1]
         time.sleep(1)
         if page.counts()[1] > first + 5:
-            print("ok: vgldemo animates")
+            print("ok: vgldemo's colours cycle")
         else:
-            fail("vgldemo does not animate")
-        page.key_down("Space")
-        page.key_up("Space")
-        time.sleep(1.5)  # the bands fade out
-        # The ship: the white pixels of rows 92 to 99 inside the box on the right.
-        ship_x = """(() => {
-            const c = document.getElementById('screen'), w = c.width;
-            const y0 = Math.round(c.height * 92 / 200), y1 = Math.round(c.height * 100 / 200);
-            const d = c.getContext('2d').getImageData(0, y0, w, y1 - y0).data;
-            let left = w;
-            for (let i = 0; i < d.length; i += 4) {
-                const x = (i / 4) % w;
-                if (d[i] == 255 && d[i + 1] == 255 && d[i + 2] == 255 && x > w * 0.56 && x < w * 0.95)
-                    left = Math.min(left, x);
-            }
-            return left * 320 / w;
+            fail("vgldemo's colours do not cycle")
+        page.press("Space", settle=False)
+        time.sleep(1)
+        # The rows the ship flies in, before and after Left is held.
+        band = """(() => {
+            const c = document.getElementById('screen');
+            const y0 = Math.round(c.height * 86 / 200), y1 = Math.round(c.height * 106 / 200);
+            return Array.from(c.getContext('2d').getImageData(0, y0, c.width, y1 - y0).data).join();
         })()"""
-        before = browser.evaluate(ship_x)
+        before = browser.evaluate(band)
+        time.sleep(0.3)
+        if browser.evaluate(band) != before:
+            fail("vgldemo's ship scene changes with no key held")
         page.key_down("Left")
         time.sleep(0.4)
         page.key_up("Left")
-        time.sleep(0.1)
-        after = browser.evaluate(ship_x)
-        if after < before - 1:
-            print(f"ok: vgldemo's ship flies left while Left is held ({before:.0f} -> {after:.0f})")
+        time.sleep(0.2)
+        if browser.evaluate(band) != before:
+            print("ok: vgldemo's ship flies while Left is held")
         else:
-            fail(f"vgldemo's ship did not move with Left held ({before:.0f} -> {after:.0f})")
+            fail("vgldemo's ship did not move with Left held")
         page.press("Esc", last_ends=True)
         page.expect_end(0)
     finally:
@@ -330,13 +326,20 @@ def vgldemo(url):
 
 
 # A copy of the site whose package lacks the document of main menu entry 4
-# and has a bell in entry 2's, and the same package for the harness.
+# and has a bell in entry 2's, named in capitals (DOS names match in any
+# case), and the same package for the harness.
 changed_site = os.path.join(work, "site")
 shutil.copytree(site, changed_site)
 changed_package = os.path.join(changed_site, "package")
 os.remove(os.path.join(changed_package, "timeline.txt"))
-with open(os.path.join(changed_package, "intro.txt"), "wb") as f:
+os.remove(os.path.join(changed_package, "intro.txt"))
+with open(os.path.join(changed_package, "INTRO.TXT"), "wb") as f:
     f.write(b"A line with a bell: \a\r\n")
+index = os.path.join(changed_site, "index.html")
+with open(index) as f:
+    html = f.read()
+with open(index, "w") as f:
+    f.write(html.replace("'intro.txt'", "'INTRO.TXT'"))
 
 broken_site = os.path.join(work, "broken")
 shutil.copytree(site, broken_site)
@@ -360,7 +363,7 @@ finally:
 
 wasm = os.path.getsize(os.path.join(site, "readfile.wasm"))
 print(f"figures: {figures['splash_bytes']} bytes transferred before the splash; readfile.wasm {wasm} bytes; "
-      f"first frame {figures['first_frame']:.0f} ms after navigation; a picture's decode and fade-in "
+      f"first frame {figures['first_frame']:.0f} ms after navigation; a picture's fetch, decode and fade-in "
       f"{figures['fade'] * 1000:.0f} ms; with the main menu waiting {figures['cpu'] * 100:.1f}% CPU and "
       f"{figures['menu_presents']} repaints of the blinking cursor in 3 s "
       f"({figures['cpu_ended'] * 100:.1f}% once the program has ended)")

@@ -73,16 +73,50 @@ expect_exit() {
     fi
 }
 
+# window_size: the window's width and height, "W H".
+window_size() {
+    xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'
+}
+# expect_size "W H" WHAT: the window comes to that size within 10 s.
+expect_size() {
+    for _ in $(seq 50); do
+        [ "$(window_size)" = "$1" ] && { echo "ok: $2"; return; }
+        sleep 0.2
+    done
+    fail "$2: the window is $(window_size), not $1"
+}
+
 # A whole visit: the splash, the intro page, the main menu with a highlight,
 # a document after Page Down, the gallery and one of its pictures, and out.
-# (Alt+Enter's fullscreen needs a window manager, which this X server lacks.)
 start_readfile "$package"
 check splash
+# The window has the program's icon and a minimum size.
+if xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)'; then echo "ok: a 64x64 icon"; else fail "no icon"; fi
+if xprop -id "$wid" WM_NORMAL_HINTS | grep -q 'minimum size: 320 by 240'; then
+    echo "ok: minimum size 320x240"
+else
+    fail "no minimum size of 320x240"
+fi
 step intro Enter
 step menu Enter Down Down
 # Any window size: the picture stays 4:3, centred.
 xdotool windowsize "$wid" 1100 620
 check menu-resized
+# Full screen and back, with no window manager to help: the window covers
+# the screen, then has its size again and the picture is laid out for it.
+press alt+Return
+expect_size "1280 1024" "full screen"
+press alt+Return
+expect_size "1100 620" "back from full screen"
+check menu-after-full-screen
+# A window larger than the screen is brought back to the screen's size, so
+# that its picture costs no more memory than the screen's.
+xdotool windowsize "$wid" 10000 10000
+expect_size "1280 1024" "a huge window shrinks to the screen"
+rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+[ "$rss" -lt 102400 ] && echo "ok: peak memory ${rss} kB" || fail "peak memory ${rss} kB after a huge window"
+xdotool windowsize "$wid" 1100 620
+check menu-after-huge
 step pager Down Enter PgDn
 step gallery Esc Down Enter
 step picture Down Enter
@@ -103,6 +137,30 @@ sleep 0.5
 "$bin/window_closewindow" "$wid"
 expect_exit 130 "closing the window"
 
+# SIGTERM ends it as a shell reports a termination: 143.
+start_readfile "$package"
+sleep 0.5
+kill -TERM "$pid"
+expect_exit 143 "SIGTERM"
+
+# expect_message TEXT: readfile's stderr is that one line.
+expect_message() {
+    if [ "$(cat "$work/readfile.err")" = "$1" ]; then echo "ok: says '$1'"; else fail "stderr is not '$1'"; fi
+}
+
+# The window destroyed, or the connection cut, by another client: one plain
+# line and status 69, no dump of Xlib's.
+start_readfile "$package"
+sleep 0.5
+"$bin/window_closewindow" --destroy "$wid"
+expect_exit 69 "the window destroyed by another client"
+expect_message "readfile: the window went away"
+start_readfile "$package"
+sleep 0.5
+"$bin/window_closewindow" --kill "$wid"
+expect_exit 69 "the connection cut by another client"
+expect_message "readfile: the display went away"
+
 # The bell: a document with a BEL in it beeps through SDL audio, here SDL's
 # disk driver, which writes what it plays to a file.
 bells=$work/bells
@@ -121,6 +179,15 @@ else
 fi
 press Esc Esc
 expect_exit 0 "Escape after the bell"
+
+# Last, as it ends this X server: the server killed under the window.
+start_readfile "$package"
+sleep 0.5
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null
+xvfb=
+expect_exit 69 "the X server killed"
+expect_message "readfile: the display went away"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures"

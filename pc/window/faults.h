@@ -1,0 +1,12 @@
+// What can befall the window from outside: the X server going away (killed,
+// or our connection cut by another client), the window destroyed by another
+// client, and termination signals.
+#pragma once
+
+// Installs the handlers; call once SDL's video is up.
+void windowCatchHostFaults();
+// Whether the display or the window has gone: nothing may be asked of it then.
+bool windowDisplayGone();
+// The exit status for SDL's quit event: PC_EXIT_TERMINATED after SIGTERM,
+// else PC_EXIT_BREAK (the window closed, or SIGINT).
+int windowQuitStatus();

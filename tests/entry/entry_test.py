@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The executables' command line, as a user meets it.
+
+usage: entry_test.py BIN_DIR PACKAGE_DIR VERSION
+
+A table of command lines with their exit status and the first line they
+print; then readfile in a pseudo-terminal, to see that falling back to the
+terminal on its own says nothing, and that a display that does not answer
+is named when a window is asked for.
+"""
+import os, shutil, signal, subprocess, sys, tempfile
+
+import terminal_run
+
+bin_dir, package, version = sys.argv[1:4]
+readfile = os.path.join(bin_dir, 'readfile')
+headless = os.path.join(bin_dir, 'readfile-headless')
+vgldemo = os.path.join(bin_dir, 'vgldemo')
+failures = 0
+
+def fail(what):
+    global failures
+    failures += 1
+    print('FAIL: ' + what)
+
+work = tempfile.mkdtemp()
+empty = os.path.join(work, 'empty')
+os.mkdir(empty)
+a_file = os.path.join(work, 'file')
+open(a_file, 'w').close()
+missing = os.path.join(work, 'missing')
+# No display and no window front end chosen: what a command line does is
+# decided before any front end starts.
+env = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'SDL_VIDEODRIVER',
+                                                       'READFILE_FRONTEND')}
+
+def first_line(text):
+    return text.splitlines()[0] if text.strip() else ''
+
+# (program, arguments, extra environment, status, stream, first line)
+CASES = [
+    (readfile, ['--help'], {}, 0, 'out', 'Usage: readfile [--frontend window|terminal] [--help] [--version] [PACKAGE_DIR]'),
+    (readfile, ['--version'], {}, 0, 'out', 'readfile ' + version),
+    (readfile, ['-x', 'foo'], {}, 64, 'err', 'readfile: unknown option -x (try readfile --help)'),
+    (readfile, [missing], {}, 64, 'err', 'readfile: cannot open %s: No such file or directory' % missing),
+    (readfile, [a_file], {}, 64, 'err', 'readfile: cannot open %s: not a folder' % a_file),
+    (readfile, [package, empty], {}, 64, 'err', 'readfile: only one PACKAGE_DIR can be opened (try readfile --help)'),
+    (readfile, ['--frontend', 'tv'], {}, 64, 'err',
+     "readfile: --frontend takes window or terminal, not 'tv' (try readfile --help)"),
+    (readfile, ['--frontend'], {}, 64, 'err', 'readfile: --frontend needs window or terminal (try readfile --help)'),
+    (readfile, [], {'READFILE_FRONTEND': 'tv'}, 64, 'err',
+     "readfile: READFILE_FRONTEND must be window or terminal, not 'tv' (try readfile --help)"),
+    # The option wins over the variable, and is checked before the folder.
+    (readfile, ['--frontend=terminal', '--version'], {'READFILE_FRONTEND': 'tv'}, 0, 'out', 'readfile ' + version),
+    (readfile, ['--frontend', 'window'], {}, 1, 'err',
+     'readfile: no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)'),
+    (headless, ['--help'], {}, 0, 'out', 'Usage: readfile-headless [--dir DIR] [--keys "KEY KEY ..."] [--heap BYTES]'),
+    (headless, ['--keys', 'Enter', '--version'], {}, 0, 'out', 'readfile-headless ' + version),
+    (headless, ['--bogus', '1'], {}, 64, 'err', 'readfile-headless: unknown option --bogus'),
+    (headless, ['--dir', missing], {}, 64, 'err',
+     'readfile-headless: cannot enter %s: No such file or directory' % missing),
+    (vgldemo, ['--help'], {}, 0, 'out', 'Usage: vgldemo [--frontend window|terminal] [--help] [--version]'),
+    (vgldemo, ['--version'], {}, 0, 'out', 'vgldemo ' + version),
+    (vgldemo, [package], {}, 64, 'err', "vgldemo: unexpected argument '%s' (try vgldemo --help)" % package),
+]
+
+for program, args, extra, status, stream, line in CASES:
+    what = ' '.join([os.path.basename(program)] + args)
+    r = subprocess.run([program] + args, env=dict(env, **extra), cwd=work, stdin=subprocess.DEVNULL,
+                       capture_output=True, text=True, timeout=20)
+    got = first_line(r.stdout if stream == 'out' else r.stderr)
+    if r.returncode != status or got != line:
+        fail('%s: status %d, %s %r; want %d, %r' % (what, r.returncode, stream, got, status, line))
+    else:
+        print('ok: %s: %d, %s' % (what, status, line))
+
+# Every line of --help fits an 80-column terminal.
+for program in (readfile, headless, vgldemo):
+    out = subprocess.run([program, '--help'], capture_output=True, text=True).stdout
+    long_lines = [l for l in out.splitlines() if len(l) > 79]
+    if long_lines:
+        fail('%s --help has lines over 79 columns: %r' % (program, long_lines))
+
+# An empty folder is a package with every file missing: the program runs.
+r = subprocess.run([headless, '--dir', empty, '--keys', 'Enter Enter', '--text', os.path.join(work, 'empty.txt')],
+                   capture_output=True, text=True, timeout=20)
+text = open(os.path.join(work, 'empty.txt'), encoding='utf-8').read() if r.returncode == 100 else ''
+if r.returncode == 100 and r.stderr == '' and 'I)' in text:
+    print('ok: an empty folder shows the main menu')
+else:
+    fail('an empty folder: status %d, stderr %r' % (r.returncode, r.stderr))
+
+# Without --dir: the current directory when it holds the splash picture (by
+# its DOS name: any letter case), else the package beside the executable.
+copy = os.path.join(work, 'copy')
+shutil.copytree(package, copy)
+with open(os.path.join(copy, 'intro.txt'), 'wb') as f:
+    f.write(b'A CHANGED COPY\r\n')
+os.rename(os.path.join(copy, 'splash.gif'), os.path.join(copy, 'SPLASH.GIF'))
+for what, cwd, want in [('a package in the current directory', copy, 'A CHANGED COPY'),
+                        ('no package in the current directory', work, 'A Short History of Roughness')]:
+    r = subprocess.run([headless, '--keys', 'Enter Enter Down Enter', '--text', '/dev/stdout'], cwd=cwd,
+                       capture_output=True, text=True, timeout=20)
+    lines = r.stdout.splitlines()
+    if r.returncode == 100 and len(lines) > 1 and lines[1].strip() == want:
+        print('ok: %s: %s' % (what, want))
+    else:
+        fail('%s: status %d, second row %r' % (what, r.returncode, lines[1:2]))
+
+
+def run_in_terminal(args, extra, **keys):
+    return terminal_run.run([readfile] + args, dict(env, **extra), work, **keys)
+
+# A display named but not answering: a display number with no server.
+dead = next(':%d' % n for n in range(4999, 4900, -1) if not os.path.exists('/tmp/.X11-unix/X%d' % n))
+for what, args, extra in [('no display', [package], {}), ('a display that does not answer', [package],
+                                                           {'DISPLAY': dead})]:
+    status, err = run_in_terminal(args, extra)
+    if status == 130 and err == '':
+        print('ok: %s: the terminal, without a word' % what)
+    else:
+        fail('%s: status %d, stderr %r' % (what, status, err))
+
+# SIGTERM at the main menu: the terminal put back, and the status a shell
+# reports for a termination.
+status, err = run_in_terminal([package], {}, keys=(b' ', b' ', signal.SIGTERM))
+if status == 143 and err == '':
+    print('ok: SIGTERM in the terminal: 143')
+else:
+    fail('SIGTERM in the terminal: status %d, stderr %r' % (status, err))
+
+r = subprocess.run([readfile, '--frontend', 'window', package], env=dict(env, DISPLAY=dead), capture_output=True,
+                   text=True, timeout=20)
+want = 'readfile: cannot open a window on DISPLAY=' + dead
+if r.returncode == 1 and first_line(r.stderr) == want:
+    print('ok: ' + want)
+else:
+    fail('a window on a dead display: status %d, stderr %r' % (r.returncode, r.stderr))
+
+shutil.rmtree(work)
+if failures:
+    print('%d failures' % failures)
+    sys.exit(1)
+print('all command-line checks passed')

@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -35,10 +37,16 @@ void wake() {
 }
 
 // How long the hand-back may spend reading away a paste in progress, and
-// how long the terminal must be quiet after discarded input before the rest
+// how long the terminal must be quiet after input poured in before the rest
 // of a flood counts as gone.
 constexpr int kDrainMaxMs = 2000;
 constexpr int kDrainQuietMs = 250;
+// A read of more than this is no typed key (the longest key report is
+// under half of it) but a paste or a flood pouring in.
+constexpr size_t kKeyBytesMax = 64;
+// When such a read last came (lock-free, so the restore in a signal
+// handler may read it).
+std::atomic<long> pouredAtMs{LONG_MIN / 2};
 
 long monotonicMs() {
     timespec t;
@@ -49,17 +57,20 @@ long monotonicMs() {
 // Reads and discards the input the terminal is still sending: a paste in
 // progress up to its end marker, and any flood of bytes until the terminal
 // has been quiet a moment, all within kDrainMaxMs. Nothing typed or pasted
-// for the program may reach the shell after it.
+// for the program may reach the shell after it. A flood the program was
+// reading when it ended counts as still coming even when nothing is pending
+// yet: the program may have read all there was just before the sender wrote
+// its next piece.
 void drainInput() {
     static const char kEnd[] = "\x1b[201~", kStart[] = "\x1b[200~";
     const size_t markerLen = sizeof kEnd - 1;
     size_t endMatch = 0, startMatch = 0;
-    bool open = pasteOpen, discarded = false;
-    const long until = monotonicMs() + kDrainMaxMs;
+    const long now = monotonicMs(), until = now + kDrainMaxMs;
+    bool open = pasteOpen, pouring = now - pouredAtMs < kDrainQuietMs;
     for (;;) {
         long left = until - monotonicMs();
         if (left <= 0) return;
-        int wait = open ? int(left) : discarded ? kDrainQuietMs : 0;
+        int wait = open ? int(left) : pouring ? kDrainQuietMs : 0;
         pollfd p = {fd, POLLIN, 0};
         int r = poll(&p, 1, wait);
         if (r < 0 && errno == EINTR) continue;
@@ -68,7 +79,7 @@ void drainInput() {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        discarded = true;
+        pouring = true;
         for (ssize_t k = 0; k < n; k++) {
             endMatch = buf[k] == kEnd[endMatch] ? endMatch + 1 : buf[k] == kEnd[0];
             startMatch = buf[k] == kStart[startMatch] ? startMatch + 1 : buf[k] == kStart[0];
@@ -241,6 +252,7 @@ int termTtyWait(long long ns) {
 
 size_t termTtyRead(char* buf, size_t n) {
     ssize_t r = read(fd, buf, n);
+    if (r > ssize_t(kKeyBytesMax)) pouredAtMs = monotonicMs();
     return r > 0 ? size_t(r) : 0;
 }
 

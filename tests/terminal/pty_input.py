@@ -147,13 +147,20 @@ SPILLED = os.path.join(tempfile.mkdtemp(), 'FILE')
 SPILL = b'echo SPILLED > ' + SPILLED.encode() + b'\r'
 
 
+# The pause between the pieces of a paste that comes in pieces: well below
+# the quiet time after which the program counts a flood as over (250 ms).
+PIECE_PAUSE = 0.1
+
+
 def paste_spill(name, paste, then, want):
     """Nothing pasted reaches the shell, whether the paste is bracketed (its
-    03h is text) or not (its 03h ends the program) or cut by SIGTERM."""
+    03h is text) or not (its 03h ends the program), comes in pieces (a list)
+    or is cut by SIGTERM."""
     spilled = SPILLED + '.' + name.replace(' ', '_')
     spill = SPILL.replace(SPILLED.encode(), spilled.encode())
     t = Terminal(shell=True)
     to_main_menu(t)
+    gaps = []
     if paste is None:  # the paste is still coming when the program ends
         t.send(PASTE_START + b'x' * 2000)
         time.sleep(0.2)
@@ -162,7 +169,16 @@ def paste_spill(name, paste, then, want):
         time.sleep(0.1)
         t.send(b'x' * 200_000 + spill + PASTE_END)
     else:
-        t.send_later(paste.replace(SPILL, spill))
+        pieces = [p.replace(SPILL, spill) for p in (paste if isinstance(paste, list) else [paste])]
+
+        def send_pieces():
+            for k, piece in enumerate(pieces):
+                if k:
+                    time.sleep(PIECE_PAUSE)
+                    gaps.append(time.monotonic() - sent)
+                t.send(piece)
+                sent = time.monotonic()
+        threading.Thread(target=send_pieces, daemon=True).start()
         time.sleep(1.5)
         if then:
             check(b'status' not in t.output(), 'bracketed paste: its 03h ended the program')
@@ -170,6 +186,10 @@ def paste_spill(name, paste, then, want):
     t.settle(quiet=0.5)
     t.send(b'exit\r')
     t.wait()
+    if gaps and max(gaps) > 0.2:  # the program may rightly have counted the paste as over
+        print('paste %s: not judged, a pause came out at %.0f ms' % (name, 1000 * max(gaps)))
+        t.close()
+        return
     out = t.output().decode('latin-1')
     check('status %d' % want in out, 'paste %s: want status %d, got %r' % (name, want, out[-200:]))
     check(not os.path.exists(spilled), 'paste %s reached the shell' % name)
@@ -181,6 +201,11 @@ def paste_spill(name, paste, then, want):
 
 def paste_plain():
     paste_spill('plain', b'hello\x03' + b'x' * 200_000 + SPILL, None, 130)
+
+
+def paste_plain_in_pieces():
+    """The program ends while the terminal has not yet sent the next piece."""
+    paste_spill('plain in pieces', [b'hello\x03' + b'x' * 4000, b'x' * 2000 + SPILL], None, 130)
 
 
 def paste_bracketed():
@@ -272,7 +297,7 @@ def suspend_without_job_control():
 
 # The cases run side by side, each with a program and a terminal of its own;
 # the key flood, which keeps a core busy, runs on its own afterwards.
-CASES = [paste_plain, paste_bracketed, paste_cut_by_sigterm, unterminated_paste, split_key,
+CASES = [paste_plain, paste_plain_in_pieces, paste_bracketed, paste_cut_by_sigterm, unterminated_paste, split_key,
          resize_during_queries, suspend_without_job_control]
 jobs = [threading.Thread(target=case) for case in CASES if not ONLY or case.__name__ in ONLY]
 for job in jobs:

@@ -10,6 +10,8 @@ constexpr int kTextWidth = PC_TEXT_COLS * kCellWidth;    // 720
 constexpr int kTextHeight = PC_TEXT_ROWS * kCellHeight;  // 400
 constexpr int kCursorTop = 14;                           // underline: the cell's last two rows
 
+int cursorSteady;
+
 // For each glyph row byte, its 8 pixels as all-ones (ink) or zero masks, so
 // that a pixel is bg ^ ((fg ^ bg) & mask) with no branch.
 struct RowMasks {
@@ -80,7 +82,9 @@ uint32_t pcDacRgb(int index) {
 uint32_t pcTextRgb(int nibble) { return pcDacRgb(pcAttrPalette[nibble & 15]); }
 
 int pcBlinkVisible() { return (pcFrame() / 16 & 1) == 0; }
-int pcCursorVisible() { return (pcFrame() / 8 & 1) == 0; }
+int pcCursorVisible() { return cursorSteady || (pcFrame() / 8 & 1) == 0; }
+void pcSetCursorSteady(int steady) { cursorSteady = steady; }
+int pcCursorSteady() { return cursorSteady; }
 
 void pcRender(uint32_t* rgb, int* width, int* height) {
     if (pcMode() == PC_MODE_VGA) {

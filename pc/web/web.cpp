@@ -133,6 +133,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (r < 0) return EM_FALSE;
     if (r) breakSeen = true;
     keySeen = true;
+    pcQuietKeyEvent(&quiet);  // the cursor blinks again at once
     webWake();
     return EM_TRUE;
 }
@@ -182,6 +183,7 @@ void idle(int reason) {
         if (catchUp()) return;
         showState("waiting");
         const uint32_t rest = pcQuietRestFrames(&quiet, 1);
+        presentFrame();  // the cursor, when the rest holds it steady from now
         if (!sleepUntil(ticksBy(emscripten_get_now()) + (rest ? rest : 1), true)) {
             catchUp();
             return;

@@ -119,6 +119,7 @@ void handle(const SDL_Event& e) {
             pcExit(windowQuitStatus());
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            pcQuietKeyEvent(&quiet);  // the cursor blinks again at once
             if (isFullscreenToggle(e.key)) {
                 if (!e.key.repeat) windowScreenToggleFullscreen();
                 mustPresent = true;
@@ -159,12 +160,13 @@ void idle(int reason) {
     breakSeen = keySeen = false;
     handlePending();
     if (forKey && (programHasInput() || catchUp())) return;
-    // The program has drawn what a key asked for and waits for the next one:
-    // show it now rather than at the next tick.
-    if (forKey) presentFrame();
     // Sleep to the next tick of real time, or through the frames of a rest
     // (catchUp gives the machine every tick that passed), waking for input.
     const uint32_t rest = forKey ? pcQuietRestFrames(&quiet, 1) : 0;
+    // The program has drawn what a key asked for and waits for the next one
+    // (or the rest holds the cursor steady from now): show it now rather
+    // than at the next tick.
+    if (forKey) presentFrame();
     const Uint64 deadline = tickTime(ticksBy(now()) + (rest ? rest : 1));
     for (Uint64 t = now(); t < deadline; t = now()) {
         const int ms = int((deadline - t) * 1000 / clockRate) + 1;

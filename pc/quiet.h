@@ -18,7 +18,7 @@ constexpr uint32_t PC_QUIET_AFTER_FRAMES = 35;
 // late a program that looks at the clock without drawing could see it.
 constexpr uint32_t PC_QUIET_MAX_REST_FRAMES = 70;
 // After this long (about 10 s) with neither input nor a change on the
-// machine, a front end that draws the cursor's blink holds the cursor shown
+// machine, a front end that draws the cursor's blink holds the cursor visible
 // and rests through its phases, as desktop toolkits stop blinking theirs;
 // the next key or change makes it blink again at once.
 constexpr uint32_t PC_QUIET_STEADY_CURSOR_FRAMES = 701;

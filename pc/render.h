@@ -19,7 +19,7 @@ uint32_t pcTextRgb(int nibble);
 // Blink (attribute bit 7) toggles every 16 frames, the cursor every 8.
 int pcBlinkVisible();
 int pcCursorVisible();
-// While set, the cursor is drawn shown in every frame: a front end at rest
+// While set, the cursor is drawn visible in every frame: a front end at rest
 // holds it steady rather than wake for its blink (pc/quiet.h).
 void pcSetCursorSteady(int steady);
 int pcCursorSteady();

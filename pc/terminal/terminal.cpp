@@ -41,8 +41,8 @@ struct Terminal {
     TermInput input;
     TermScreen screen;
     TermPicture picture;
-    TermFrame frame;
-    TermFrame page;  // the text page, of which a short terminal shows a view
+    TermPage viewed;  // the cells to show: the rows of the page in view, or a picture in half blocks
+    TermPage page;    // the text page, of which a short terminal shows a view
     TermView view;
     PcDisplay shown, current;  // last sent to the terminal; the display now
     PcQuiet quiet;
@@ -198,8 +198,8 @@ void drawText(std::string& out) {
         termScreenDraw(&scr, term->page, out);
         return;
     }
-    termViewPick(&term->view, term->page, scr.rows, now(), &term->frame);
-    termScreenDraw(&scr, term->frame, out);
+    termViewPick(&term->view, term->page, scr.rows, now(), &term->viewed);
+    termScreenDraw(&scr, term->viewed, out);
 }
 
 // Bells rung within one frame merge into one, as on the PC's speaker a bell
@@ -216,7 +216,7 @@ void ringBell(std::string& out) {
 void drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         term->input.blind = 0;
-        if (!termPictureDraw(&term->picture, &term->screen, &term->frame, term->utf8, term->palette, out)) return;  // paced
+        if (!termPictureDraw(&term->picture, &term->screen, &term->viewed, term->utf8, term->palette, out)) return;  // paced
     } else {
         termPictureLeave(&term->picture, out);
         drawText(out);

@@ -54,7 +54,7 @@ TEST_F(Quiet, ARestEndsAtTheNextPhaseTheFrontEndDraws) {
     EXPECT_EQ((pcFrame() + rest) % 16, 0u);
 }
 
-// The cursor is drawn shown, every frame, in each of its phases.
+// The cursor is drawn visible, every frame, in each of its phases.
 bool cursorHeldThrough8Frames() {
     bool held = true;
     for (int k = 0; k < 8; k++, pcAdvanceFrame()) held = held && pcCursorVisible();

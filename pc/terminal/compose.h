@@ -7,7 +7,7 @@
 #include "pc/terminal/screen.h"
 
 // The glyph a CP437 byte shows: its Unicode character, or with `utf8` off
-// an ASCII look-alike.
+// an ASCII look-alike. Declared for the tests.
 char32_t termGlyph(uint8_t byte, int utf8);
 
 // The 80x25 text page. With `palette`, cells use terminal palette entries

@@ -5,7 +5,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -188,7 +188,7 @@ void drawText(std::string& out) {
     term->input.blind = !fits;
     if (!fits) {
         termScreenNotice(&scr,
-                         "readfile needs a terminal of at least 80x24 characters; this one is " +
+                         std::string(program_invocation_short_name) + " needs a terminal of at least 80x24 characters; this one is " +
                              std::to_string(scr.cols) + "x" + std::to_string(scr.rows) + ". Make it larger to go on.",
                          out);
         return;
@@ -326,7 +326,7 @@ const PcHost kHost = {idle, bell, nullptr, shutdown};
 
 int pcTerminalStart() {
     if (termTtyOpen() != 0) {
-        std::fprintf(stderr, "readfile: no terminal to run in (%s)\n", std::strerror(errno));
+        std::fprintf(stderr, "%s: no terminal to run in (%s)\n", program_invocation_short_name, std::strerror(errno));
         return 1;
     }
     TermInfo info;
@@ -334,7 +334,8 @@ int pcTerminalStart() {
     if (!info.addressable) {
         termTtyRestore();
         const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "readfile: this terminal (TERM=%s) cannot place the cursor\n", type ? type : "");
+        std::fprintf(stderr, "%s: this terminal (TERM=%s) cannot place the cursor\n", program_invocation_short_name,
+                     type ? type : "");
         return 1;
     }
     term = new Terminal;

@@ -45,7 +45,9 @@ start() {
     tm new-session -d -s rf -x "$cols" -y "$rows" \
         "cd '$package'; ulimit -c 0; stty -g > '$work/before'; env READFILE_FRONTEND=terminal $* '$readfile'; echo \$? > '$work/status'; stty -g > '$work/after'; sleep 600"
     tm set-option -t rf window-size manual >/dev/null
-    # Keys typed before the program has the terminal would be flushed.
+    # Keys typed before the program has the terminal are kept for it, but the
+    # terminal still in its normal mode echoes them (and reads Ctrl-C itself):
+    # wait for the program's screen so that each key lands where a person's would.
     for _ in $(seq 100); do
         [[ $(tm display-message -p -t rf '#{alternate_on}' 2>/dev/null) == 1 || -s $work/after ]] && break
         sleep 0.05

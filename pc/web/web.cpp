@@ -18,8 +18,8 @@
 
 #include "pc/bell.h"
 #include "pc/host.h"
+#include "pc/image.h"
 #include "pc/quiet.h"
-#include "pc/render.h"
 #include "pc/web/keyboard.h"
 #include "pc/window/scale.h"
 
@@ -49,17 +49,14 @@ uint64_t ticksCounted;
 uint64_t ticksBy(double t) { return uint64_t((t - clockStart) * PC_FRAME_HZ / 1000.0); }
 double tickTime(uint64_t tick) { return clockStart + double(tick) * 1000.0 / PC_FRAME_HZ; }
 
-// ---- the image: the display rendered now, and as last presented
+// ---- the image: the display as last drawn, and the canvas
 
-std::vector<uint32_t> image(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-std::vector<uint32_t> shownImage(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-int shownW, shownH;
+PcImage image;
 std::vector<uint32_t> canvas;  // the canvas's pixels, RGBA bytes
 bool mustPresent = true;       // the canvas needs drawing whatever the display
 
-// What the display showed when last drawn, and whether the program only
-// polls the keyboard (then the page sleeps through frames).
-PcDisplay displayNow, displayShown;
+// Whether the program only polls the keyboard (then the page sleeps through
+// frames).
 PcQuiet quiet;
 
 // 0x00RRGGBB as the canvas's bytes R, G, B, A.
@@ -68,26 +65,13 @@ inline uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 
 // Renders the display when it changed, scales the rows that changed to the
 // canvas's size as the window scales them, and puts only those on it.
 void present() {
-    pcDisplayTake(&displayNow, PC_DISPLAY_WITH_PHASES);
-    if (!mustPresent && pcDisplaySame(displayNow, displayShown)) return;
-    displayNow.bytes.swap(displayShown.bytes);
-    int w, h;
-    pcRender(image.data(), &w, &h);
     const int cw = webCanvasWidth(), ch = webCanvasHeight();
-    const bool all = mustPresent || w != shownW || h != shownH || canvas.size() != size_t(cw) * ch;
-    int top = 0, bottom = h;
-    if (!all) {
-        auto same = [&](int y) { return !std::memcmp(&image[size_t(y) * w], &shownImage[size_t(y) * w], size_t(w) * 4); };
-        while (top < h && same(top)) top++;
-        while (bottom > top && same(bottom - 1)) bottom--;
-    }
-    image.swap(shownImage);
-    shownW = w;
-    shownH = h;
+    bool all = mustPresent || canvas.size() != size_t(cw) * ch;
+    int top, bottom;
+    if (!pcImageUpdate(&image, &all, &top, &bottom)) return;
     mustPresent = false;
-    if (top == bottom) return;
     canvas.resize(size_t(cw) * ch);
-    const WindowRows rows = windowScale(shownImage.data(), w, h, canvas.data(), cw, ch, cw, top, bottom);
+    const WindowRows rows = windowScale(image.shown.data(), image.width, image.height, canvas.data(), cw, ch, cw, top, bottom);
     for (size_t k = size_t(rows.top) * cw; k < size_t(rows.bottom) * cw; k++) canvas[k] = canvasPixel(canvas[k]);
     if (rows.bottom > rows.top) webPresent(canvas.data(), cw, ch, rows.top, rows.bottom);
 }

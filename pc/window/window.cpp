@@ -8,15 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "pc/display.h"
 #include "pc/frontend.h"
 #include "pc/host.h"
+#include "pc/image.h"
 #include "pc/quiet.h"
-#include "pc/render.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
 #include "pc/window/keyboard.h"
@@ -36,11 +34,9 @@ Uint64 tickTime(uint64_t tick) {
     return clockStart + Uint64(std::ceil(double(tick) * double(clockRate) / PC_FRAME_HZ)) + 1;
 }
 
-// ---- the image: the display rendered now, and as last presented
+// ---- the image: the display as last presented
 
-std::vector<uint32_t> image(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-std::vector<uint32_t> shownImage(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-int shownW, shownH;
+PcImage image;
 bool mustPresent = true;  // the window needs drawing whatever the picture
 
 // READFILE_LATENCY_LOG: one line per key press, the microseconds from the
@@ -55,31 +51,15 @@ void logLatency() {
     keyPressedAt = 0;
 }
 
-// Everything the renderer reads, so that an unchanged display is known
-// without rendering it: an idle menu costs a compare of 5 KB a tick.
-PcDisplay displayNow, displayShown;
 PcQuiet quiet;
 
 // Renders the machine's display when it changed and shows the rows that
 // changed: a blinking cursor costs a few rows, not a whole image.
 void present() {
-    pcDisplayTake(&displayNow, PC_DISPLAY_WITH_PHASES);
-    if (!mustPresent && pcDisplaySame(displayNow, displayShown)) return;
-    displayNow.bytes.swap(displayShown.bytes);
-    int w, h;
-    pcRender(image.data(), &w, &h);
-    const bool all = mustPresent || w != shownW || h != shownH;
-    int top = 0, bottom = h;
-    if (!all) {
-        auto same = [&](int y) { return !std::memcmp(&image[size_t(y) * w], &shownImage[size_t(y) * w], size_t(w) * 4); };
-        while (top < h && same(top)) top++;
-        if (top == h) return;
-        while (same(bottom - 1)) bottom--;
-    }
-    windowScreenPresent(image.data(), w, h, top, bottom, all);
-    image.swap(shownImage);
-    shownW = w;
-    shownH = h;
+    bool all = mustPresent;
+    int top, bottom;
+    if (!pcImageUpdate(&image, &all, &top, &bottom)) return;
+    windowScreenPresent(image.shown.data(), image.width, image.height, top, bottom, all);
     mustPresent = false;
     logLatency();
 }

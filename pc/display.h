@@ -1,7 +1,7 @@
 // What the emulated display shows, taken as a snapshot, so that a front end
 // knows without drawing whether anything changed since it last showed it,
-// and when the next change of a blink phase is due. Shared by the window and
-// the terminal.
+// and when the next change of a blink phase is due. Shared by the window,
+// the terminal and the web page.
 #pragma once
 
 #include <cstdint>

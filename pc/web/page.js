@@ -42,10 +42,10 @@ mergeInto(LibraryManager.library, {
 
   webFilesCreate__deps: ['$webFiles', '$FS'],
   webFilesCreate: function() {
-    var spec = Module['files'] || {folder: '.', names: []};
-    webFiles.folder = spec.folder;
+    var listed = Module['files'] || {folder: '.', names: []};
+    webFiles.folder = listed.folder;
     FS.mkdir('/dos');
-    spec.names.forEach(function(name) {
+    listed.names.forEach(function(name) {
       FS.writeFile('/dos/' + name, new Uint8Array(0));
       webFiles.pending[name] = true;
     });

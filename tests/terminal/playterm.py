@@ -44,8 +44,8 @@ def main():
     prog = a.prog[1:] if a.prog and a.prog[0] == '--' else a.prog
     cols, rows = (int(v) for v in a.size.split('x'))
     answers = []
-    for spec in a.answer:
-        q, r = spec.split('=', 1)
+    for pair in a.answer:
+        q, r = pair.split('=', 1)
         answers.append((unescape(q), unescape(r)))
     if not any(q == b'\x1b[c' for q, _ in answers):
         answers.append((b'\x1b[c', b'\x1b[?62;22c'))

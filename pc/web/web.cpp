@@ -78,12 +78,7 @@ void present() {
 
 // Gives the machine the ticks that have passed; returns whether there were any.
 bool catchUp() {
-    const uint64_t due = ticksBy(emscripten_get_now());
-    if (due <= ticksCounted) return false;
-    while (ticksCounted < due) {
-        pcAdvanceFrame();
-        ticksCounted++;
-    }
+    if (!pcAdvanceFramesTo(&ticksCounted, ticksBy(emscripten_get_now()))) return false;
     present();
     return true;
 }

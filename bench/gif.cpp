@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +21,7 @@
 
 #include "pc/machine.h"
 #include "tests/gif/pictures.h"
+#include "tests/support/scratch.h"
 #include "tools/gifkinds/kinds.h"
 #include "vgl/vgl.h"
 #include "vgl/vglgifmem.h"
@@ -191,8 +191,7 @@ int main(int argc, char** argv) {
         prepare();
         return 0;
     }
-    char tmpl[] = "/tmp/readfile-bench-gif-XXXXXX";
-    if (!mkdtemp(tmpl) || chdir(tmpl) != 0) return 1;
+    harness::enterScratchUntilExit("bench-gif");  // the inputs as files, removed at exit
     static std::vector<Input> inputs = prepare();
     using Fn = void (*)(benchmark::State&, const Input*);
     const struct {
@@ -218,6 +217,5 @@ int main(int argc, char** argv) {
     collector.table("memory");
     collector.table("file");
     benchmark::Shutdown();
-    fs::remove_all(tmpl);
     return 0;
 }

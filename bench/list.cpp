@@ -2,26 +2,24 @@
 // against just reading its bytes, and the pager's one-line scroll against
 // its full repaint, both on the headless machine.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "list/list.h"
 #include "pc/host.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 const char* const kDocument = "bench.txt";
 
-// A 550-line DOS text file of 70-character lines, in a directory of its own
-// that becomes the current one.
+// A 550-line DOS text file of 70-character lines, in a scratch directory
+// that is the current one until the process exits.
 void makeDocument() {
     static bool made;
     if (made) return;
-    char tmpl[] = "/tmp/readfile-bench-list-XXXXXX";
-    if (!mkdtemp(tmpl) || chdir(tmpl) != 0) std::abort();
+    harness::enterScratchUntilExit("bench-list");
     std::ofstream out(kDocument, std::ios::binary);
     for (int k = 0; k < 550; k++) {
         std::string line = "line " + std::to_string(k) + " ";

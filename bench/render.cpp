@@ -17,7 +17,7 @@ void fillTextPage() {
 }
 
 // Renders the machine's current screen once per iteration.
-void renderFrames(benchmark::State& state) {
+void renderImages(benchmark::State& state) {
     std::vector<uint32_t> rgb(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
     int w, h;
     for (auto _ : state) {
@@ -27,24 +27,24 @@ void renderFrames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_RenderTextFrame(benchmark::State& state) {
+void BM_RenderTextImage(benchmark::State& state) {
     pcReset();
     fillTextPage();
-    renderFrames(state);
+    renderImages(state);
 }
-BENCHMARK(BM_RenderTextFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderTextImage)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderMode13hFrame(benchmark::State& state) {
+void BM_RenderMode13hImage(benchmark::State& state) {
     pcReset();
     pcSetMode(PC_MODE_VGA);
     for (size_t k = 0; k < PC_GFX_WIDTH * PC_GFX_HEIGHT; k++) pcVgaMem[k] = uint8_t(k * 31);
-    renderFrames(state);
+    renderImages(state);
 }
-BENCHMARK(BM_RenderMode13hFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderMode13hImage)->Unit(benchmark::kMicrosecond);
 
-// The window's sharp scaling of a whole text frame (a full redraw: a fade
+// The window's sharp scaling of a whole text image (a full redraw: a fade
 // step, a new page) to a 960x720 window and to a 1080-line full screen.
-void BM_ScaleTextFrame(benchmark::State& state) {
+void BM_ScaleTextImage(benchmark::State& state) {
     pcReset();
     fillTextPage();
     std::vector<uint32_t> rgb(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
@@ -57,7 +57,7 @@ void BM_ScaleTextFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_ScaleTextFrame)->Arg(960)->Arg(1440)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleTextImage)->Arg(960)->Arg(1440)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -28,7 +28,7 @@ namespace {
 constexpr int kEscape = 27;
 
 uint8_t scene[64000];  // a still picture, drawn once a scene
-uint8_t frame[64000];  // the scene with the ship, built anew every frame
+uint8_t image[64000];  // the scene with the ship, built anew every frame
 
 // The next key typed, or 0 when none is waiting.
 int keyTyped() { return conKeyWaiting() ? conReadKey() : 0; }
@@ -151,9 +151,9 @@ int shipScene() {
     drawStill();
     const Sprite ship = makeSprite(kShipArt, 11);
     int x = 236, y = 90, shownX = x, shownY = y;
-    vglBuffer(frame);
+    vglBuffer(image);
     vglPut(0, 0, 320, 200, scene);
-    vglUpdate();  // the first frame whole
+    vglUpdate();  // the first image whole
     vglTrapKeys();
     int key;
     while (!(key = keyTyped())) {
@@ -165,7 +165,7 @@ int shipScene() {
 
         vglBuffer(scene);
         uint8_t under = vglGetPel(int16_t(x + 5), int16_t(y - 1));  // just ahead of the nose
-        vglBuffer(frame);
+        vglBuffer(image);
         vglPut(0, 0, 320, 200, scene);
         vglPutSprite(int16_t(x), int16_t(y), ship.width, ship.height, ship.pixels);
         vglClearL(kStatusRows, 8);

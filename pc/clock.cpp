@@ -17,4 +17,11 @@ void pcWaitRetrace() {
 
 uint32_t pcFrame() { return frame; }
 void pcAdvanceFrame() { frame++; }
+
+bool pcAdvanceFramesTo(uint64_t* given, uint64_t due) {
+    if (due <= *given) return false;
+    frame += uint32_t(due - *given);
+    *given = due;
+    return true;
+}
 void pcResetClock() { frame = 0; }

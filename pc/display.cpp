@@ -47,7 +47,7 @@ bool pcDisplaySame(const PcDisplay& a, const PcDisplay& b) { return !a.bytes.emp
 
 uint32_t pcDisplayNextPhase(uint32_t frame) {
     if (pcMode() != PC_MODE_TEXT) return UINT32_MAX;
-    if (cursorOnPage()) return nextMultiple(frame, kCursorFrames);
+    if (cursorOnPage() && !pcCursorSteady()) return nextMultiple(frame, kCursorFrames);
     if (pageBlinks()) return nextMultiple(frame, kBlinkFrames);
     return UINT32_MAX;
 }

@@ -1,7 +1,7 @@
 // What the emulated display shows, taken as a snapshot, so that a front end
 // knows without drawing whether anything changed since it last showed it,
-// and when the next change of a blink phase is due. Shared by the window and
-// the terminal.
+// and when the next change of a blink phase is due. Shared by the window,
+// the terminal and the web page.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ void pcDisplayTake(PcDisplay* out, int flags);
 bool pcDisplaySame(const PcDisplay& a, const PcDisplay& b);
 
 // The first frame after `frame` at which the picture changes by itself: the
-// cursor's phase when it is shown, a blinking cell's phase when the text page
-// has one. UINT32_MAX when nothing on the display blinks.
+// cursor's phase when it is visible and not held steady, a blinking cell's
+// phase when the text page has one. UINT32_MAX when nothing on the display
+// blinks.
 uint32_t pcDisplayNextPhase(uint32_t frame);

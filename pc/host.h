@@ -47,6 +47,9 @@ using PcFileFetch = int (*)(const char* hostName);
 void pcSetFileFetch(PcFileFetch fetch);
 // The clock ticks.
 void pcAdvanceFrame();
+// The clock ticks until `*given`, the ticks a front end has given it so far,
+// reaches `due`; returns whether it ticked.
+bool pcAdvanceFramesTo(uint64_t* given, uint64_t due);
 
 // ---- key delivery
 

@@ -14,10 +14,18 @@ uint16_t queue[kQueueSize];
 int queueHead, queueCount;
 PcScanTap scanTap;
 int breakIgnored, breakPending;
+// The retrace of the last bell for a lost key, plus one (0: none yet).
+uint32_t lostKeyBell;
 
+// A full buffer loses the key and beeps, as a PC's does. A burst rings once
+// a retrace: the front ends sound one bell per frame anyway.
 void enqueue(uint16_t word) {
-    if (queueCount == kQueueSize) return;  // full: the key is lost, as on a PC
-    queue[(queueHead + queueCount++) % kQueueSize] = word;
+    if (queueCount < kQueueSize) {
+        queue[(queueHead + queueCount++) % kQueueSize] = word;
+    } else if (lostKeyBell != pcFrame() + 1) {
+        lostKeyBell = pcFrame() + 1;
+        pcBell();
+    }
 }
 
 int offerToTap(uint8_t code) { return scanTap ? scanTap(code) : 0; }
@@ -95,5 +103,6 @@ void pcResetKeys() {
     queueHead = queueCount = 0;
     scanTap = nullptr;
     breakIgnored = breakPending = 0;
+    lostKeyBell = 0;
     pcBiosKbdFlags = 0;
 }

@@ -1,4 +1,4 @@
-// PNG output of rendered frames.
+// PNG output of rendered images.
 #include <png.h>
 
 #include <cstring>

@@ -10,6 +10,8 @@ constexpr int kTextWidth = PC_TEXT_COLS * kCellWidth;    // 720
 constexpr int kTextHeight = PC_TEXT_ROWS * kCellHeight;  // 400
 constexpr int kCursorTop = 14;                           // underline: the cell's last two rows
 
+int cursorSteady;
+
 // For each glyph row byte, its 8 pixels as all-ones (ink) or zero masks, so
 // that a pixel is bg ^ ((fg ^ bg) & mask) with no branch.
 struct RowMasks {
@@ -40,7 +42,7 @@ void renderText(uint32_t* rgb) {
     uint32_t colour[16];
     for (int k = 0; k < 16; k++) colour[k] = pcTextRgb(k);
     const bool blinkOn = pcBlinkVisible();
-    const bool cursorShown = pcCursorShape() == PC_CURSOR_UNDERLINE && pcCursorVisible();
+    const bool cursorOn = pcCursorShape() == PC_CURSOR_UNDERLINE && pcCursorVisible();
     const int cursorCol = pcCursorCol(), cursorRow = pcCursorRow();
     const uint8_t* cell = pcTextMem;
     for (int row = 0; row < int(PC_TEXT_ROWS); row++) {
@@ -48,10 +50,10 @@ void renderText(uint32_t* rgb) {
             const uint8_t ch = cell[0], attr = cell[1];
             const uint32_t fg = colour[attr & 15], bg = colour[attr >> 4 & 7];
             // A blinking cell shows only its background in the dark half.
-            const uint32_t shownFg = (attr & 0x80) && !blinkOn ? bg : fg;
-            const bool cursorHere = cursorShown && col == cursorCol && row == cursorRow;
+            const uint32_t fgNow = (attr & 0x80) && !blinkOn ? bg : fg;
+            const bool cursorHere = cursorOn && col == cursorCol && row == cursorRow;
             uint32_t* out = rgb + row * kCellHeight * kTextWidth + col * kCellWidth;
-            drawCell(out, ch, shownFg, bg);
+            drawCell(out, ch, fgNow, bg);
             // The cursor is drawn in the cell's own foreground, blink or not.
             if (cursorHere) {
                 for (int r = kCursorTop; r < kCellHeight; r++)
@@ -80,7 +82,9 @@ uint32_t pcDacRgb(int index) {
 uint32_t pcTextRgb(int nibble) { return pcDacRgb(pcAttrPalette[nibble & 15]); }
 
 int pcBlinkVisible() { return (pcFrame() / 16 & 1) == 0; }
-int pcCursorVisible() { return (pcFrame() / 8 & 1) == 0; }
+int pcCursorVisible() { return cursorSteady || (pcFrame() / 8 & 1) == 0; }
+void pcSetCursorSteady(int steady) { cursorSteady = steady; }
+int pcCursorSteady() { return cursorSteady; }
 
 void pcRender(uint32_t* rgb, int* width, int* height) {
     if (pcMode() == PC_MODE_VGA) {

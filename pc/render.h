@@ -19,6 +19,10 @@ uint32_t pcTextRgb(int nibble);
 // Blink (attribute bit 7) toggles every 16 frames, the cursor every 8.
 int pcBlinkVisible();
 int pcCursorVisible();
+// While set, the cursor is drawn visible in every frame: a front end at rest
+// holds it steady rather than wake for its blink (pc/quiet.h).
+void pcSetCursorSteady(int steady);
+int pcCursorSteady();
 
 // The 256 CP437 glyphs, 8x16, one byte a row, bit 7 the leftmost pixel.
 extern const uint8_t pcFont[256][16];

@@ -310,7 +310,7 @@ void decode(GifDecoder& d, uint8_t* out, uint32_t limit, int size) {
 // Takes a block from the heap; without it the program cannot go on.
 void* heap_block(size_t bytes) {
     void* block = pcMalloc(bytes);
-    if (!block) pcExit(2);
+    if (!block) pcExit(PC_EXIT_OUT_OF_HEAP);
     return block;
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window front end at rest and under keys, in a private X server:
 # wake-ups a second at the idle main menu (context switches of all its
-# threads over SECONDS), and key to the end of the next present (p50, p99,
+# threads), while the cursor blinks and over SECONDS once the rest holds it
+# steady, and key to the end of the next present (p50, p99,
 # from READFILE_LATENCY_LOG) for Down and Up alternating in a document.
 #
 # usage: window.sh READFILE PACKAGE_DIR [SECONDS] [KEYS]
@@ -13,15 +14,24 @@ switches() {
     cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
 }
 
+rate() { awk -v n="$1" -v s="$2" -v what="$3" 'BEGIN { printf "window, idle main menu, %s: %.1f wake-ups a second over %.0f s\n", what, n / s, s }'; }
+
 start_readfile "$package" READFILE_LATENCY_LOG="$work/latency.log"
 press Space
 sleep 1.5
 press Space
+# While the cursor blinks (the first 10 s of rest), then once it is held
+# steady: the figure of an idle menu.
 sleep 3
 a=$(switches "$pid")
-sleep "$seconds"
+sleep 7
 b=$(switches "$pid")
-awk -v n=$((b - a)) -v s="$seconds" 'BEGIN { printf "window, idle main menu: %.1f wake-ups a second over %.0f s\n", n / s, s }'
+rate $((b - a)) 7 "cursor blinking"
+sleep 2
+b=$(switches "$pid")
+sleep "$seconds"
+c=$(switches "$pid")
+rate $((c - b)) "$seconds" "cursor held"
 
 press Down Enter
 sleep 2

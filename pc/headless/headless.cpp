@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,12 +102,10 @@ void idle(int reason) {
 
 // ---- the dumps
 
-std::string programName = "readfile-headless";
-
 // Says on stderr that `path` could not be written, with the host's reason
 // when it gave one; returns false.
 bool cannotWrite(const std::string& path, int error) {
-    std::fprintf(stderr, "%s: cannot write %s%s%s\n", programName.c_str(), path.c_str(), error ? ": " : "",
+    std::fprintf(stderr, "%s: cannot write %s%s%s\n", program_invocation_short_name, path.c_str(), error ? ": " : "",
                  error ? std::strerror(error) : "");
     return false;
 }
@@ -229,10 +227,6 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
 }
 
 bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error) {
-    if (argc > 0 && argv[0][0]) {
-        const char* slash = std::strrchr(argv[0], '/');
-        programName = slash ? slash + 1 : argv[0];
-    }
     for (int k = 1; k < argc; k++) {
         std::string option = argv[k];
         if (k + 1 >= argc) {

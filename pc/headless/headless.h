@@ -23,7 +23,8 @@ struct HeadlessOptions {
 // a one-line message in `error`. Output paths come back absolute.
 bool headlessParse(int argc, char** argv, HeadlessOptions& options, std::string& error);
 
-// Parses one key token ("Enter", "a", "scan:4D", ...).
+// Parses one key token ("Enter", "a", "scan:4D", ...). Declared for the tests;
+// headlessParse uses it.
 bool headlessKey(const std::string& token, HeadlessKey& key);
 
 // Installs the headless host for a parsed command line. Returns 0, or the

@@ -133,7 +133,7 @@ void termPictureSize(int cols, int rows, int* width, int* height) {
     *height = std::max(1, std::min(rows, (w * 3 + 7) / 8));
 }
 
-void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette, int colours) {
+void termComposePicture(TermPage* f, int cols, int rows, int utf8, int palette, int colours) {
     int w, h;
     termPictureSize(cols, rows, &w, &h);
     f->cols = w;

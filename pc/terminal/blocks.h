@@ -8,7 +8,7 @@
 // cols x rows: as large as fits, but no more than 320x120 cells, a column
 // and 1.2 half cells a picture pixel: larger shows no more of the picture,
 // and a fade at that size already costs a few MB in 256 colours.
-void termPictureSize(int cols, int rows, int* width, int* height);
+void termPictureSize(int cols, int rows, int* width, int* height);  // declared for the tests
 
 // The picture scaled to its size in a terminal of cols x rows. Each half
 // cell stands for the mean colour of its pixels, in light. With `palette`
@@ -19,4 +19,4 @@ void termPictureSize(int cols, int rows, int* width, int* height);
 // the terminal's standard colours whose mean (in light) is the colour; the
 // pattern is fixed in place, so that a fade changes only the half cells
 // whose mixture moves. Thin lines and dark gradients so survive.
-void termComposePicture(TermFrame* f, int cols, int rows, int utf8, int palette, int colours);
+void termComposePicture(TermPage* f, int cols, int rows, int utf8, int palette, int colours);

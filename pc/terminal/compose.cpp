@@ -24,7 +24,7 @@ char32_t termGlyph(uint8_t byte, int utf8) {
     return byte;
 }
 
-void termComposeText(TermFrame* f, int utf8, int palette) {
+void termComposeText(TermPage* f, int utf8, int palette) {
     f->cols = PC_TEXT_COLS;
     f->rows = PC_TEXT_ROWS;
     f->cells.resize(PC_TEXT_COLS * PC_TEXT_ROWS);

@@ -23,19 +23,19 @@ uint64_t rowHash(const TermCell* cells, const uint8_t* known, int cols, uint64_t
     return h;
 }
 
-bool fullWidth(const TermScreen* s, const TermFrame& f) { return s->left == 0 && f.cols == s->cols; }
+bool fullWidth(const TermScreen* s, const TermPage& f) { return s->left == 0 && f.cols == s->cols; }
 
 }  // namespace
 
-TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermFrame& frame) : s(screen), f(&frame) {
-    size_t rows = size_t(frame.rows);
+TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermPage& page) : s(screen), f(&page) {
+    size_t rows = size_t(page.rows);
     newHash.resize(rows);
     oldHash.resize(rows);
     answers.assign(rows * rows, -1);
     for (size_t r = 0; r < rows; r++) {
-        size_t at = r * size_t(frame.cols);
-        newHash[r] = rowHash(&frame.cells[at], nullptr, frame.cols, 0);
-        oldHash[r] = rowHash(&s->shown[at], &s->known[at], frame.cols, ~newHash[r]);
+        size_t at = r * size_t(page.cols);
+        newHash[r] = rowHash(&page.cells[at], nullptr, page.cols, 0);
+        oldHash[r] = rowHash(&s->shown[at], &s->known[at], page.cols, ~newHash[r]);
     }
 }
 
@@ -48,8 +48,8 @@ bool TermRowMatcher::operator()(int newRow, int oldRow) {
     return a;
 }
 
-// Rows that the new frame has `by` rows higher (or lower) than the terminal.
-TermMove termFindScroll(const TermFrame& f, TermRowMatcher& matches) {
+// Rows that the new page has `by` rows higher (or lower) than the terminal.
+TermMove termFindScroll(const TermPage& f, TermRowMatcher& matches) {
     std::vector<uint8_t> inPlace(size_t(f.rows));
     for (int r = 0; r < f.rows; r++) inPlace[size_t(r)] = matches(r, r);
     TermMove best;
@@ -92,7 +92,7 @@ void termSetRegion(const TermScreen* s, TermPen* pen, int top, int bottom, std::
     pen->curCol = pen->curRow = 0;
 }
 
-void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermMove& m, std::string& out) {
+void termMoveBlock(const TermScreen* s, TermPen* pen, const TermPage& f, const TermMove& m, std::string& out) {
     int top = s->top + m.first, bottom = s->top + m.last, n = std::abs(m.by);
     if (m.how == MOVE_ERASE || m.how == MOVE_ERASE_ALL) {
         termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, m.bg, 0}, out);
@@ -106,7 +106,7 @@ void termMoveBlock(const TermScreen* s, TermPen* pen, const TermFrame& f, const 
         return;
     }
     // Lines that come in take the current background, across the whole
-    // width: beside the frame that must be the surround's.
+    // width: beside the page that must be the surround's.
     if (!fullWidth(s, f)) termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, TERM_SURROUND, 0}, out);
     else if (m.paint) termSetColours(s->caps, pen, f.cells[size_t(termFirstNewRow(m) * f.cols)], out);
     if (m.how == MOVE_LINES) {
@@ -138,18 +138,18 @@ TermRowView termRowAfterMove(const TermScreen* s, const TermMove& m, int row, co
 }
 
 // Over the rows found, widened on the side where the blank lines come in to
-// the frame's edge (moving rows that are rewritten anyway costs nothing,
+// the page's edge (moving rows that are rewritten anyway costs nothing,
 // and a region that reaches the screen's edge is shorter to ask for), or
 // widened to the region the terminal has set; by each means the terminal
 // has; in the colours set or in those of the lines that come in.
-std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, const TermMove& found) {
+std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermPage& f, const TermMove& found) {
     std::vector<TermMove> choices(1);  // no move
     if (found.gain < 1) return choices;
-    // Beside a narrower frame the lines that come in are painted in the
+    // Beside a narrower page the lines that come in are painted in the
     // surround's colour: that needs a terminal that erases in colour.
     if (!fullWidth(s, f) && !s->caps.bce) return choices;
     const TermPen& pen = s->pen;
-    int setTop = pen.marginTop - s->top, setBottom = pen.marginBottom - s->top;  // in frame rows
+    int setTop = pen.marginTop - s->top, setBottom = pen.marginBottom - s->top;  // in page rows
     std::pair<int, int> regions[] = {{found.first, found.last},
                                      {found.by > 0 ? found.first : 0, found.by > 0 ? f.rows - 1 : found.last},
                                      {setTop, setBottom}};
@@ -176,9 +176,9 @@ std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermFrame& f, c
 // Where erasing paints: from row `from` to the end of the screen, in the
 // commonest blank colour of those rows, for each row that changes
 // (starting on a row that stays would only wipe it), and the whole screen.
-// The erase reaches beyond the frame, to the screen's edges and end, unless
-// the frame fills the terminal: there it must paint the surround's colour.
-std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermFrame& f, TermRowMatcher& matches) {
+// The erase reaches beyond the page, to the screen's edges and end, unless
+// the page fills the terminal: there it must paint the surround's colour.
+std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermPage& f, TermRowMatcher& matches) {
     std::vector<TermMove> choices;
     if (!s->caps.bce) return choices;
     bool fills = fullWidth(s, f) && s->top == 0 && f.rows == s->rows;

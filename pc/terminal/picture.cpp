@@ -153,7 +153,7 @@ void paid(TermPicture* p, uint32_t frame, size_t bytes) {
 
 }  // namespace
 
-int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int palette, std::string& out) {
+int termPictureDraw(TermPicture* p, TermScreen* s, TermPage* f, int utf8, int palette, std::string& out) {
     uint32_t frame = pcFrame();
     size_t before = out.size();
     if (p->kind == TERM_PICTURE_BLOCKS) {

@@ -38,12 +38,12 @@ void termPictureReset(TermPicture* p);
 // without the palette every other frame, and both within a budget of bytes
 // a second (a fade shows some of its steps): returns 0 when this frame is
 // skipped.
-int termPictureDraw(TermPicture* p, TermScreen* s, TermFrame* f, int utf8, int palette, std::string& out);
+int termPictureDraw(TermPicture* p, TermScreen* s, TermPage* f, int utf8, int palette, std::string& out);
 
 // Removes the image when the display goes back to text.
 void termPictureLeave(TermPicture* p, std::string& out);
 
-// Encoders. `pixels` are palette indices, w x h; `palette` 8-bit RGB.
+// Encoders, declared for the tests. `pixels` are palette indices, w x h; `palette` 8-bit RGB.
 // Entries of the same colour share one sixel colour register (the lowest
 // entry's number), so a dark fade step carries few colours.
 void termSixel(const uint8_t* pixels, int w, int h, const uint32_t* palette, std::string& out);

@@ -1,5 +1,5 @@
 // Plans are tried on copies of the pen and only read the shadow; after the
-// one chosen the terminal shows the frame.
+// one chosen the terminal shows the page.
 #include "pc/terminal/planner.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace {
 // by colour.
 constexpr size_t kPlanSteps = 4;
 
-void drawCursor(const TermScreen* s, TermPen* pen, const TermFrame& f, std::string& out) {
+void drawCursor(const TermScreen* s, TermPen* pen, const TermPage& f, std::string& out) {
     if (f.cursorVisible && f.cursorCol >= 0 && f.cursorCol < f.cols && f.cursorRow >= 0 && f.cursorRow < f.rows) {
         termMoveTo(s, pen, s->left + f.cursorCol, s->top + f.cursorRow, out);
         if (s->caps.cursorShape && !pen->shapeSet) out += esc::kBlinkingUnderline, pen->shapeSet = 1;
@@ -32,7 +32,7 @@ void drawCursor(const TermScreen* s, TermPen* pen, const TermFrame& f, std::stri
 
 // The steps of an update with block move `m`: the move (-1) and the rows
 // that differ once it is made, from the top.
-std::vector<int> stepsFor(const TermScreen* s, const TermFrame& f, const TermMove& m, TermRowMatcher& matches) {
+std::vector<int> stepsFor(const TermScreen* s, const TermPage& f, const TermMove& m, TermRowMatcher& matches) {
     std::vector<int> steps;
     TermBlankLine blank;
     if (m.by) {
@@ -69,7 +69,7 @@ bool stepsValid(const TermMove& m, const std::vector<int>& steps) {
 // brings in are right for the order that gave the steps; in another order
 // they may come in in other colours, so those that are no step are drawn
 // last where they differ. A plan that reaches `limit` bytes is given up.
-void runSteps(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermMove& m, const std::vector<int>& steps,
+void runSteps(const TermScreen* s, TermPen* pen, const TermPage& f, const TermMove& m, const std::vector<int>& steps,
               bool byColour, size_t limit, std::string& out) {
     TermBlankLine blank;
     bool moved = !m.by;
@@ -105,8 +105,8 @@ void runSteps(const TermScreen* s, TermPen* pen, const TermFrame& f, const TermM
 // Each way of making the block move found, each erase, and none; with a
 // few steps every order of them, so that cursor moves and colour changes
 // fall where they cost least; with more, the move and then the rows by
-// colour. Every plan leaves the frame on the terminal.
-void termDrawChanges(TermScreen* s, const TermFrame& f, std::string& out) {
+// colour. Every plan leaves the page on the terminal.
+void termDrawChanges(TermScreen* s, const TermPage& f, std::string& out) {
     std::string best;
     TermPen bestPen;
     bool have = false;

@@ -34,18 +34,18 @@ void putCell(const TermScreen* s, TermPen* pen, int col, int row, const TermCell
 void eraseCells(const TermScreen* s, TermPen* pen, int col, int row, int n, const TermCell& c, std::string& out) {
     termMoveTo(s, pen, s->left + col, s->top + row, out);
     termSetColours(s->caps, pen, c, out);
-    // To the end of the line only where that is the frame's end too.
+    // To the end of the line only where that is the page's end too.
     out += s->left + col + n == s->cols ? std::string(esc::kEraseRight) : esc::eraseCells(n);
 }
 
 }  // namespace
 
 TermRowView termShownRow(const TermScreen* s, int row) {
-    size_t at = size_t(row * s->frameCols);
+    size_t at = size_t(row * s->pageCols);
     return {&s->shown[at], &s->known[at]};
 }
 
-int termFirstChange(const TermFrame& f, int row, const TermRowView& was) {
+int termFirstChange(const TermPage& f, int row, const TermRowView& was) {
     const TermCell* want = &f.cells[size_t(row * f.cols)];
     for (int c = 0; c < f.cols; c++) {
         if (termCellDiffers(was, want, c)) return c;
@@ -55,7 +55,7 @@ int termFirstChange(const TermFrame& f, int row, const TermRowView& was) {
 
 // Runs of changes a few cells apart are written as one, and a run that
 // ends in blanks erases them where erasing paints the background.
-void termDrawRow(const TermScreen* s, TermPen* pen, const TermFrame& f, int row, int at, const TermRowView& was,
+void termDrawRow(const TermScreen* s, TermPen* pen, const TermPage& f, int row, int at, const TermRowView& was,
                  std::string& out) {
     const TermCell* cells = &f.cells[size_t(row * f.cols)];
     int col = 0;

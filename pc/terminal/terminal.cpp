@@ -5,7 +5,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -41,8 +41,8 @@ struct Terminal {
     TermInput input;
     TermScreen screen;
     TermPicture picture;
-    TermFrame frame;
-    TermFrame page;  // the text page, of which a short terminal shows a view
+    TermPage viewed;  // the cells to show: the rows of the page in view, or a picture in half blocks
+    TermPage page;    // the text page, of which a short terminal shows a view
     TermView view;
     PcDisplay shown, current;  // last sent to the terminal; the display now
     PcQuiet quiet;
@@ -188,7 +188,7 @@ void drawText(std::string& out) {
     term->input.blind = !fits;
     if (!fits) {
         termScreenNotice(&scr,
-                         "readfile needs a terminal of at least 80x24 characters; this one is " +
+                         std::string(program_invocation_short_name) + " needs a terminal of at least 80x24 characters; this one is " +
                              std::to_string(scr.cols) + "x" + std::to_string(scr.rows) + ". Make it larger to go on.",
                          out);
         return;
@@ -198,8 +198,8 @@ void drawText(std::string& out) {
         termScreenDraw(&scr, term->page, out);
         return;
     }
-    termViewPick(&term->view, term->page, scr.rows, now(), &term->frame);
-    termScreenDraw(&scr, term->frame, out);
+    termViewPick(&term->view, term->page, scr.rows, now(), &term->viewed);
+    termScreenDraw(&scr, term->viewed, out);
 }
 
 // Bells rung within one frame merge into one, as on the PC's speaker a bell
@@ -216,7 +216,7 @@ void ringBell(std::string& out) {
 void drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         term->input.blind = 0;
-        if (!termPictureDraw(&term->picture, &term->screen, &term->frame, term->utf8, term->palette, out)) return;  // paced
+        if (!termPictureDraw(&term->picture, &term->screen, &term->viewed, term->utf8, term->palette, out)) return;  // paced
     } else {
         termPictureLeave(&term->picture, out);
         drawText(out);
@@ -326,7 +326,7 @@ const PcHost kHost = {idle, bell, nullptr, shutdown};
 
 int pcTerminalStart() {
     if (termTtyOpen() != 0) {
-        std::fprintf(stderr, "readfile: no terminal to run in (%s)\n", std::strerror(errno));
+        std::fprintf(stderr, "%s: no terminal to run in (%s)\n", program_invocation_short_name, std::strerror(errno));
         return 1;
     }
     TermInfo info;
@@ -334,7 +334,8 @@ int pcTerminalStart() {
     if (!info.addressable) {
         termTtyRestore();
         const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "readfile: this terminal (TERM=%s) cannot place the cursor\n", type ? type : "");
+        std::fprintf(stderr, "%s: this terminal (TERM=%s) cannot place the cursor\n", program_invocation_short_name,
+                     type ? type : "");
         return 1;
     }
     term = new Terminal;

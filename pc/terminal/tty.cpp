@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "pc/machine.h"
+
 namespace {
 
 int fd = -1;
@@ -134,7 +136,7 @@ void onResize(int) {
 void onInterrupt(int) {
     if (interruptFlag) {
         termTtyRestore();
-        _exit(130);
+        _exit(PC_EXIT_BREAK);
     }
     interruptFlag = 1;
     wake();

@@ -17,6 +17,7 @@ struct WebKeyEvent {
 };
 
 // The PC key a KeyboardEvent.code names, or null for one the PC lacks.
+// Declared for the tests.
 const PcKey* webKeyForCode(const char* code);
 
 // Feeds one event to the machine. Returns 1 when it was Ctrl+Break, 0

@@ -18,8 +18,8 @@
 
 #include "pc/bell.h"
 #include "pc/host.h"
+#include "pc/image.h"
 #include "pc/quiet.h"
-#include "pc/render.h"
 #include "pc/web/keyboard.h"
 #include "pc/window/scale.h"
 
@@ -49,17 +49,14 @@ uint64_t ticksCounted;
 uint64_t ticksBy(double t) { return uint64_t((t - clockStart) * PC_FRAME_HZ / 1000.0); }
 double tickTime(uint64_t tick) { return clockStart + double(tick) * 1000.0 / PC_FRAME_HZ; }
 
-// ---- frames
+// ---- the image: the display as last drawn, and the canvas
 
-std::vector<uint32_t> frame(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-std::vector<uint32_t> shown(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-int shownW, shownH;
+PcImage image;
 std::vector<uint32_t> canvas;  // the canvas's pixels, RGBA bytes
 bool mustPresent = true;       // the canvas needs drawing whatever the display
 
-// What the display showed when last drawn, and whether the program only
-// polls the keyboard (then the page sleeps through frames).
-PcDisplay displayNow, displayShown;
+// Whether the program only polls the keyboard (then the page sleeps through
+// frames).
 PcQuiet quiet;
 
 // 0x00RRGGBB as the canvas's bytes R, G, B, A.
@@ -67,40 +64,22 @@ inline uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 
 
 // Renders the display when it changed, scales the rows that changed to the
 // canvas's size as the window scales them, and puts only those on it.
-void presentFrame() {
-    pcDisplayTake(&displayNow, PC_DISPLAY_WITH_PHASES);
-    if (!mustPresent && pcDisplaySame(displayNow, displayShown)) return;
-    displayNow.bytes.swap(displayShown.bytes);
-    int w, h;
-    pcRender(frame.data(), &w, &h);
+void present() {
     const int cw = webCanvasWidth(), ch = webCanvasHeight();
-    const bool all = mustPresent || w != shownW || h != shownH || canvas.size() != size_t(cw) * ch;
-    int top = 0, bottom = h;
-    if (!all) {
-        auto same = [&](int y) { return !std::memcmp(&frame[size_t(y) * w], &shown[size_t(y) * w], size_t(w) * 4); };
-        while (top < h && same(top)) top++;
-        while (bottom > top && same(bottom - 1)) bottom--;
-    }
-    frame.swap(shown);
-    shownW = w;
-    shownH = h;
+    bool all = mustPresent || canvas.size() != size_t(cw) * ch;
+    int top, bottom;
+    if (!pcImageUpdate(&image, &all, &top, &bottom)) return;
     mustPresent = false;
-    if (top == bottom) return;
     canvas.resize(size_t(cw) * ch);
-    const WindowRows rows = windowScale(shown.data(), w, h, canvas.data(), cw, ch, cw, top, bottom);
+    const WindowRows rows = windowScale(image.shown.data(), image.width, image.height, canvas.data(), cw, ch, cw, top, bottom);
     for (size_t k = size_t(rows.top) * cw; k < size_t(rows.bottom) * cw; k++) canvas[k] = canvasPixel(canvas[k]);
     if (rows.bottom > rows.top) webPresent(canvas.data(), cw, ch, rows.top, rows.bottom);
 }
 
 // Gives the machine the ticks that have passed; returns whether there were any.
 bool catchUp() {
-    const uint64_t due = ticksBy(emscripten_get_now());
-    if (due <= ticksCounted) return false;
-    while (ticksCounted < due) {
-        pcAdvanceFrame();
-        ticksCounted++;
-    }
-    presentFrame();
+    if (!pcAdvanceFramesTo(&ticksCounted, ticksBy(emscripten_get_now()))) return false;
+    present();
     return true;
 }
 
@@ -133,6 +112,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (r < 0) return EM_FALSE;
     if (r) breakSeen = true;
     keySeen = true;
+    pcQuietKeyEvent(&quiet);  // the cursor blinks again at once
     webWake();
     return EM_TRUE;
 }
@@ -160,7 +140,7 @@ bool sleepUntil(uint64_t wake, bool forKey) {
         const double t = emscripten_get_now();
         if (t >= tickTime(wake)) return false;
         webWait(int(std::ceil(tickTime(wake) - t)));
-        if (mustPresent) presentFrame();  // the canvas was resized
+        if (mustPresent) present();  // the canvas was resized
         if (forKey && programHasInput()) return true;
     }
 }
@@ -178,10 +158,11 @@ void idle(int reason) {
         // at the next tick. Then sleep to the next tick, or through the
         // frames of a rest while the program only polls (catchUp gives the
         // machine every tick that passed), waking for a key.
-        presentFrame();
+        present();
         if (catchUp()) return;
         showState("waiting");
         const uint32_t rest = pcQuietRestFrames(&quiet, 1);
+        present();  // the cursor, when the rest holds it steady from now
         if (!sleepUntil(ticksBy(emscripten_get_now()) + (rest ? rest : 1), true)) {
             catchUp();
             return;
@@ -195,7 +176,7 @@ void idle(int reason) {
 void bell() { webBeep(PC_BELL_HZ, PC_BELL_SECONDS, PC_BELL_RAMP_SECONDS, PC_BELL_VOLUME); }
 
 void shutdown(int status) {
-    presentFrame();
+    present();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     webState("ended", status);

@@ -1,4 +1,4 @@
-// Sharp scaling: a frame blown up to any size with hard pixel edges.
+// Sharp scaling: an image blown up to any size with hard pixel edges.
 //
 // Each axis is scaled as if by nearest neighbour to the next whole multiple
 // at least as large as the output and then linearly down to it, so that an
@@ -12,7 +12,7 @@ struct WindowRows {
     int top, bottom;  // output rows, bottom exclusive
 };
 
-// Scales the 0x00RRGGBB frame src (sw x sh) to dst (dw x dh, dstPitch pixels
+// Scales the 0x00RRGGBB image src (sw x sh) to dst (dw x dh, dstPitch pixels
 // a row), but only the output rows that source rows top to bottom
 // (exclusive) show in; returns those output rows.
 WindowRows windowScale(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dstPitch, int top,

@@ -1,6 +1,6 @@
 // The picture is scaled here and written straight into the window's surface,
 // and only the rows that changed go to the display: a blinking cursor costs
-// a few rows, not a frame.
+// a few rows, not a whole image.
 #include "pc/window/screen.h"
 
 #include <SDL.h>
@@ -19,8 +19,8 @@ namespace {
 
 SDL_Window* window;
 SDL_Rect windowed;  // where the window was before it went full screen
-SDL_Surface* drawnOn;  // the surface the last frame went to; a new one needs a full redraw
-int drawnW, drawnH;    // and the size of that frame
+SDL_Surface* drawnOn;  // the surface the last image went to; a new one needs a full redraw
+int drawnW, drawnH;    // and the size of that image
 std::vector<uint32_t> staging;  // for a surface whose pixels are not 0x00RRGGBB
 
 // Whole multiples of 160x120 keep the window 4:3; take the largest that

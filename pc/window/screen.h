@@ -8,7 +8,7 @@
 // reason in SDL_GetError().
 int windowScreenOpen(const char* title);
 void windowScreenClose();
-// Shows a frame of 0x00RRGGBB pixels of which only rows top to bottom
+// Shows an image of 0x00RRGGBB pixels of which only rows top to bottom
 // (exclusive) changed since the last one shown; `all` redraws everything.
 void windowScreenPresent(const uint32_t* rgb, int width, int height, int top, int bottom, bool all);
 void windowScreenToggleFullscreen();

@@ -1,22 +1,20 @@
 // The window front end: the emulated PC in an SDL window, on the program's
 // own thread. Every wait of the machine lands in idle(), which handles
-// input, keeps the 70.086 Hz retrace clock on real time, presents a frame
-// at each tick when the picture has changed, and otherwise sleeps.
+// input, keeps the 70.086 Hz retrace clock on real time, presents the
+// display at each tick when it has changed, and otherwise sleeps.
 #include <SDL.h>
 
 #include <cerrno>  // program_invocation_short_name
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "pc/display.h"
 #include "pc/frontend.h"
 #include "pc/host.h"
+#include "pc/image.h"
 #include "pc/quiet.h"
-#include "pc/render.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
 #include "pc/window/keyboard.h"
@@ -36,11 +34,9 @@ Uint64 tickTime(uint64_t tick) {
     return clockStart + Uint64(std::ceil(double(tick) * double(clockRate) / PC_FRAME_HZ)) + 1;
 }
 
-// ---- frames
+// ---- the image: the display as last presented
 
-std::vector<uint32_t> frame(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-std::vector<uint32_t> shown(PC_RENDER_MAX_WIDTH * PC_RENDER_MAX_HEIGHT);
-int shownW, shownH;
+PcImage image;
 bool mustPresent = true;  // the window needs drawing whatever the picture
 
 // READFILE_LATENCY_LOG: one line per key press, the microseconds from the
@@ -55,44 +51,23 @@ void logLatency() {
     keyPressedAt = 0;
 }
 
-// Everything the renderer reads, so that an unchanged display is known
-// without rendering it: an idle menu costs a compare of 5 KB a tick.
-PcDisplay displayNow, displayShown;
 PcQuiet quiet;
 
 // Renders the machine's display when it changed and shows the rows that
-// changed: a blinking cursor costs a few rows, not a frame.
-void presentFrame() {
-    pcDisplayTake(&displayNow, PC_DISPLAY_WITH_PHASES);
-    if (!mustPresent && pcDisplaySame(displayNow, displayShown)) return;
-    displayNow.bytes.swap(displayShown.bytes);
-    int w, h;
-    pcRender(frame.data(), &w, &h);
-    const bool all = mustPresent || w != shownW || h != shownH;
-    int top = 0, bottom = h;
-    if (!all) {
-        auto same = [&](int y) { return !std::memcmp(&frame[size_t(y) * w], &shown[size_t(y) * w], size_t(w) * 4); };
-        while (top < h && same(top)) top++;
-        if (top == h) return;
-        while (same(bottom - 1)) bottom--;
-    }
-    windowScreenPresent(frame.data(), w, h, top, bottom, all);
-    frame.swap(shown);
-    shownW = w;
-    shownH = h;
+// changed: a blinking cursor costs a few rows, not a whole image.
+void present() {
+    bool all = mustPresent;
+    int top, bottom;
+    if (!pcImageUpdate(&image, &all, &top, &bottom)) return;
+    windowScreenPresent(image.shown.data(), image.width, image.height, top, bottom, all);
     mustPresent = false;
     logLatency();
 }
 
 // Gives the machine the ticks that have passed; returns whether there were any.
 bool catchUp() {
-    const uint64_t due = ticksBy(now());
-    if (due <= ticksCounted) return false;
-    while (ticksCounted < due) {
-        pcAdvanceFrame();
-        ticksCounted++;
-    }
-    presentFrame();
+    if (!pcAdvanceFramesTo(&ticksCounted, ticksBy(now()))) return false;
+    present();
     return true;
 }
 
@@ -119,6 +94,7 @@ void handle(const SDL_Event& e) {
             pcExit(windowQuitStatus());
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            pcQuietKeyEvent(&quiet);  // the cursor blinks again at once
             if (isFullscreenToggle(e.key)) {
                 if (!e.key.repeat) windowScreenToggleFullscreen();
                 mustPresent = true;
@@ -159,12 +135,13 @@ void idle(int reason) {
     breakSeen = keySeen = false;
     handlePending();
     if (forKey && (programHasInput() || catchUp())) return;
-    // The program has drawn what a key asked for and waits for the next one:
-    // show it now rather than at the next tick.
-    if (forKey) presentFrame();
     // Sleep to the next tick of real time, or through the frames of a rest
     // (catchUp gives the machine every tick that passed), waking for input.
     const uint32_t rest = forKey ? pcQuietRestFrames(&quiet, 1) : 0;
+    // The program has drawn what a key asked for and waits for the next one
+    // (or the rest holds the cursor steady from now): show it now rather
+    // than at the next tick.
+    if (forKey) present();
     const Uint64 deadline = tickTime(ticksBy(now()) + (rest ? rest : 1));
     for (Uint64 t = now(); t < deadline; t = now()) {
         const int ms = int((deadline - t) * 1000 / clockRate) + 1;

@@ -16,6 +16,7 @@ bin_dir, package, version = sys.argv[1:4]
 readfile = os.path.join(bin_dir, 'readfile')
 headless = os.path.join(bin_dir, 'readfile-headless')
 vgldemo = os.path.join(bin_dir, 'vgldemo')
+vgldemo_headless = os.path.join(bin_dir, 'vgldemo-headless')
 failures = 0
 
 def fail(what):
@@ -62,6 +63,10 @@ CASES = [
     (vgldemo, ['--help'], {}, 0, 'out', 'Usage: vgldemo [--frontend window|terminal] [--help] [--version]'),
     (vgldemo, ['--version'], {}, 0, 'out', 'vgldemo ' + version),
     (vgldemo, [package], {}, 64, 'err', "vgldemo: unexpected argument '%s' (try vgldemo --help)" % package),
+    (vgldemo_headless, ['--help'], {}, 0, 'out',
+     'Usage: vgldemo-headless [--dir DIR] [--keys "KEY KEY ..."] [--heap BYTES]'),
+    (vgldemo_headless, ['--version'], {}, 0, 'out', 'vgldemo-headless ' + version),
+    (vgldemo_headless, ['--keys'], {}, 64, 'err', 'vgldemo-headless: option --keys needs a value'),
 ]
 
 for program, args, extra, status, stream, line in CASES:
@@ -75,7 +80,7 @@ for program, args, extra, status, stream, line in CASES:
         print('ok: %s: %d, %s' % (what, status, line))
 
 # Every line of --help fits an 80-column terminal.
-for program in (readfile, headless, vgldemo):
+for program in (readfile, headless, vgldemo, vgldemo_headless):
     out = subprocess.run([program, '--help'], capture_output=True, text=True).stdout
     long_lines = [l for l in out.splitlines() if len(l) > 79]
     if long_lines:

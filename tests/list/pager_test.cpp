@@ -80,7 +80,7 @@ std::string statusText(int top, int count) {
 
 // What rows 2 to 25 show: the number of the document line on each, -1 for a
 // blank row, -2 for anything else.
-std::vector<int> shown() {
+std::vector<int> linesOnPage() {
     std::vector<int> out;
     for (int r = 2; r <= 25; r++) {
         std::string text = row(r);
@@ -154,7 +154,7 @@ TEST_F(Pager, FirstScreenIsAFullPageOf24Lines) {
     for (int r = 2; r <= 25; r++) {
         for (int c = 1; c <= 80; c++) ASSERT_EQ(attrAt(c, r), 0x0F) << c << "," << r;
     }
-    EXPECT_EQ(shown(), lines(0, 23));  // a full page, row 25 included
+    EXPECT_EQ(linesOnPage(), lines(0, 23));  // a full page, row 25 included
     EXPECT_EQ(pcCursorCol(), 0);
     EXPECT_EQ(pcCursorRow(), 1);  // where a full repaint leaves it
     // Left with the whole screen as its window and white on black.
@@ -197,7 +197,7 @@ TEST_F(Pager, KeyTable) {
         SetUp();
         view(numberedDocument(100), c.keys);
         EXPECT_EQ(row(1), statusText(c.top, 100)) << keyNames(c.keys);
-        EXPECT_EQ(shown().front(), c.top) << keyNames(c.keys);
+        EXPECT_EQ(linesOnPage().front(), c.top) << keyNames(c.keys);
     }
     SetUp();
     view(numberedDocument(100), to72);
@@ -206,10 +206,10 @@ TEST_F(Pager, KeyTable) {
     Keys keys = to72;
     keys.push_back(PGDN);
     view(numberedDocument(100), keys);
-    EXPECT_EQ(shown(), lines(76, 99));
+    EXPECT_EQ(linesOnPage(), lines(76, 99));
     SetUp();
     view(numberedDocument(100), toL);
-    EXPECT_EQ(shown(), lines(76, 99));
+    EXPECT_EQ(linesOnPage(), lines(76, 99));
 }
 
 enum Effect { NOTHING, SCROLL_DOWN, SCROLL_UP, REPAINT, STATUS_KEPT_BUT_TEXT_CHANGED };
@@ -299,7 +299,7 @@ TEST_F(Pager, ScrollsAndJumpsAllFillRows2To25) {
     for (const Case& c : cases) {
         SetUp();
         view(numberedDocument(c.count), c.keys);
-        EXPECT_EQ(shown(), c.rows) << c.count << " lines, keys " << keyNames(c.keys);
+        EXPECT_EQ(linesOnPage(), c.rows) << c.count << " lines, keys " << keyNames(c.keys);
         EXPECT_EQ(pcCursorCol() + 1, c.cursorCol) << c.count << " lines, keys " << keyNames(c.keys);
         EXPECT_EQ(pcCursorRow() + 1, c.cursorRow) << c.count << " lines, keys " << keyNames(c.keys);
     }
@@ -321,7 +321,7 @@ TEST_F(Pager, EveryScreenShows24ConsecutiveLines) {
         auto check = [&](size_t) {
             int top = 0;
             std::sscanf(row(1).c_str() + 58, "%d", &top);
-            EXPECT_EQ(shown(), lines(top, std::min(top + 23, n - 1))) << count << " lines, top " << top;
+            EXPECT_EQ(linesOnPage(), lines(top, std::min(top + 23, n - 1))) << count << " lines, top " << top;
         };
         beforeKey = check;
         Keys walk;
@@ -332,7 +332,7 @@ TEST_F(Pager, EveryScreenShows24ConsecutiveLines) {
         n = numberedDocument(std::min(count, 550));
         std::vector<int> seen(n, 0);
         beforeKey = [&](size_t) {
-            for (int k : shown())
+            for (int k : linesOnPage())
                 if (k >= 0) seen[k] = 1;
         };
         view(n, Keys(n / 24 + 1, PGDN));
@@ -396,10 +396,10 @@ TEST_F(Pager, LinesWithoutABufferStayBlank) {
     script.assign({CTRL_END, ESC});
     EXPECT_EQ(Draw_buffer(pool, "doc.txt", 40), 0);
     EXPECT_EQ(row(1), statusText(16, 40));
-    EXPECT_EQ(shown(), lines(0, -1));
+    EXPECT_EQ(linesOnPage(), lines(0, -1));
     script.assign({ESC});
     EXPECT_EQ(Draw_buffer(pool, "doc.txt", 40), 0);
-    EXPECT_EQ(shown(), lines(0, 0));
+    EXPECT_EQ(linesOnPage(), lines(0, 0));
 }
 
 }  // namespace

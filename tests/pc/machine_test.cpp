@@ -212,6 +212,34 @@ TEST_F(Machine, CtrlCEndsTheProgramAtTheKeyCheck) {
     EXPECT_EQ(pcReadKey(), 0x1E61);
 }
 
+int bellsRung;
+void countBell() { bellsRung++; }
+
+// A full BIOS buffer loses further keys and beeps, once a retrace at most;
+// the keys already queued stay as they were.
+TEST_F(Machine, AFullKeyBufferLosesKeysWithOneBellAFrame) {
+    const PcHost host = {nullptr, countBell, nullptr, nullptr};
+    pcSetHost(&host);
+    bellsRung = 0;
+    int room = 0;
+    while (pcKeysQueued() == room && room < 100000) pcKeyDown(0x1E, 0, uint16_t(0x1E00 | (room++ & 0xFF)));
+    const int size = pcKeysQueued();
+    EXPECT_GE(size, 15);  // at least what a PC holds
+    EXPECT_EQ(bellsRung, 1);
+    pcKeyDown(0x30, 0, 0x3062);
+    pcRawScan(0x30);
+    EXPECT_EQ(bellsRung, 1);  // the same retrace
+    pcWaitRetrace();
+    pcKeyDown(0x30, 0, 0x3062);
+    EXPECT_EQ(bellsRung, 2);
+    EXPECT_EQ(pcKeysQueued(), size);
+    for (int k = 0; k < size; k++) ASSERT_EQ(pcReadKey(), 0x1E00 | (k & 0xFF)) << k;
+    pcKeyDown(0x30, 0, 0x3062);  // room again: queued, no bell
+    EXPECT_EQ(pcReadKey(), 0x3062);
+    EXPECT_EQ(bellsRung, 2);
+    pcSetHost(nullptr);
+}
+
 TEST_F(Machine, ModeSetsLoadTheirScreensAndColours) {
     pcSetMode(PC_MODE_VGA);
     pcVgaMem[5] = 9;

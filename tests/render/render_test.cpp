@@ -60,7 +60,7 @@ TEST(Font, EveryGlyphIsItsOwnShape) {
     for (uint8_t row : pcFont[0xDB]) EXPECT_EQ(row, 0xFF);      // full block
 }
 
-TEST_F(Render, TextFrameIs720x400AndCellFollowsItsGlyph) {
+TEST_F(Render, TextImageIs720x400AndCellFollowsItsGlyph) {
     put(3, 2, 'A', 0x1E);  // yellow on blue
     render();
     ASSERT_EQ(width, 720);
@@ -127,14 +127,14 @@ TEST_F(Render, BlinkAndCursorPhasesFollowTheFrameCounter) {
     pcSetCursor(5, 3);
     struct Phase {
         uint32_t frame;
-        bool blinkShown, cursorShown;
+        bool blinkOn, cursorShown;
     };
     const Phase phases[] = {{0, true, true},    {7, true, true},   {8, true, false},  {15, true, false},
                             {16, false, true},  {24, false, false}, {31, false, false}, {32, true, true}};
     for (const Phase& p : phases) {
         advanceTo(p.frame);
         render();
-        EXPECT_EQ(at(0, 0, 4, 4), p.blinkShown ? 0xFFFF55u : 0x0000AAu) << p.frame;
+        EXPECT_EQ(at(0, 0, 4, 4), p.blinkOn ? 0xFFFF55u : 0x0000AAu) << p.frame;
         for (int y = 0; y < 16; y++) {
             bool underline = p.cursorShown && y >= 14;
             for (int x = 0; x < 9; x++) ASSERT_EQ(at(5, 3, x, y), underline ? 0xFF5555u : 0u) << p.frame;
@@ -154,7 +154,7 @@ TEST_F(Render, BlinkAndCursorPhasesFollowTheFrameCounter) {
 TEST_F(Render, CursorOnBlinkingCellKeepsItsForeground) {
     put(0, 0, ' ', 0x8A);  // blinking bright green on black
     pcSetCursor(0, 0);
-    advanceTo(16);  // blink dark, cursor shown
+    advanceTo(16);  // blink dark, cursor visible
     render();
     EXPECT_EQ(at(0, 0, 0, 15), 0x55FF55u);
 }

@@ -1,4 +1,4 @@
-// Scratch directories for the tests and the fuzz targets.
+// Scratch directories for the tests, the fuzz targets and the benchmarks.
 #pragma once
 
 #include <unistd.h>
@@ -40,7 +40,7 @@ struct ScratchCwd : Scratch {
 };
 
 // For a process that works in one scratch directory until it exits (a fuzz
-// target, its replay): enters it now; it is removed when the process exits.
+// target, its replay, a benchmark): enters it now; it is removed when the process exits.
 inline void enterScratchUntilExit(const char* name) {
     static ScratchCwd dir(name);
     if (dir.path.empty()) std::abort();

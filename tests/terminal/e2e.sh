@@ -8,18 +8,7 @@
 # usage: e2e.sh READFILE READFILE_HEADLESS PACKAGE_DIR
 set -u
 readfile=$1 headless=$2 package=$3
-for bin in "$readfile" "$headless"; do
-    [[ -x $bin ]] || { echo "SKIP: $bin is not built"; exit 77; }
-done
-command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-
-work=$(mktemp -d)
-runs=0
-sock="$work/tmux0.sock"
-tm() { tmux -S "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/tmux.sh"
 
 # Harness key tokens -> tmux key names.
 tmuxKey() {
@@ -36,16 +25,12 @@ tmuxKey() {
 start() {
     local cols=$1 rows=$2
     shift 2
-    # Each run gets a server of its own: a new session on a server that is
-    # still shutting down can fail.
-    tm kill-server 2>/dev/null
-    runs=$((runs + 1))
-    sock="$work/tmux$runs.sock"
     rm -f "$work"/before "$work"/after "$work"/status
-    tm new-session -d -s rf -x "$cols" -y "$rows" \
+    newServer "$cols" "$rows" \
         "cd '$package'; ulimit -c 0; stty -g > '$work/before'; env READFILE_FRONTEND=terminal $* '$readfile'; echo \$? > '$work/status'; stty -g > '$work/after'; sleep 600"
-    tm set-option -t rf window-size manual >/dev/null
-    # Keys typed before the program has the terminal would be flushed.
+    # Keys typed before the program has the terminal are kept for it, but the
+    # terminal still in its normal mode echoes them (and reads Ctrl-C itself):
+    # wait for the program's screen so that each key lands where a person's would.
     for _ in $(seq 100); do
         [[ $(tm display-message -p -t rf '#{alternate_on}' 2>/dev/null) == 1 || -s $work/after ]] && break
         sleep 0.05
@@ -60,7 +45,6 @@ send() {
     done
 }
 
-screen() { tm capture-pane -p -t rf | sed 's/ *$//'; }
 
 # Waits for the pane to show `expected` (trailing blanks aside).
 showsWithin() {
@@ -70,12 +54,6 @@ showsWithin() {
         sleep 0.1
     done
     return 1
-}
-
-# The harness's text page after the same keys.
-harnessText() {
-    "$headless" --dir "$package" --keys "$*" --text "$work/want.txt" >/dev/null 2>&1
-    sed 's/ *$//' "$work/want.txt"
 }
 
 compareWith() {

@@ -109,7 +109,7 @@ TEST(TerminalPicture, SixelSizeAndPlaceFromTheAnswers) {
         termPictureSetup(&p, TERM_PICTURE_SIXEL, c.cols, c.rows, c.a);
         TermScreen s;
         termScreenReset(&s, c.cols, c.rows);
-        TermFrame f;
+        TermPage f;
         std::string out;
         ASSERT_EQ(termPictureDraw(&p, &s, &f, 1, 0, out), 1) << c.what;
         std::string place = "\x1b[" + std::to_string(c.row) + ';' + std::to_string(c.col) + "H\x1bPq\"1;1;" +
@@ -145,7 +145,7 @@ TEST(TerminalPicture, FadesArePacedByBytes) {
         termPictureSetup(&p, c.kind, c.cols, c.rows, {1000, 800, 0, 0});
         TermScreen s;
         termScreenReset(&s, c.cols, c.rows);
-        TermFrame f;
+        TermPage f;
         size_t bytes = 0, largest = 0, updates = 0;
         int lastAt = -1;
         for (int frame = 0; frame < 32 + 35 && lastAt < 0; frame++) {
@@ -194,7 +194,7 @@ TEST(TerminalPicture, HalfBlocksFitAtFourToThree) {
     for (int y = 0; y < 200; y++) {
         for (int x = 0; x < 320; x++) pcVgaMem[y * 320 + x] = (y * 50 / 200) % 2 ? 0 : 15;
     }
-    TermFrame f;
+    TermPage f;
     termComposePicture(&f, 80, 25, 1, 0, TERM_COLOURS_RGB);
     ASSERT_EQ(f.cols, 66);
     EXPECT_EQ(f.cells[0].ch, U'\u2580');
@@ -218,12 +218,12 @@ TEST(TerminalPicture, HalfBlocksFitAtFourToThree) {
     EXPECT_EQ(f.palette[15], 0x797979u);
 }
 
-// The mean colour, in light, of the half cells of a frame.
+// The mean colour, in light, of the half cells of a page.
 struct Mean {
     float r = 0, g = 0, b = 0;
 };
 
-Mean meanShown(const TermFrame& f, int colours) {
+Mean meanShown(const TermPage& f, int colours) {
     Mean m;
     int n = 0;
     for (const TermCell& c : f.cells) {
@@ -250,7 +250,7 @@ TEST(TerminalPicture, DitheredAreasKeepTheirColour) {
             pcSetMode(PC_MODE_VGA);
             pcLoadDac(1, 1, c.dac);
             std::fill(pcVgaMem, pcVgaMem + 64000, 1);
-            TermFrame f;
+            TermPage f;
             termComposePicture(&f, 80, 25, 1, 0, colours);
             uint32_t want = pcDacRgb(1);
             Mean m = meanShown(f, colours);
@@ -285,7 +285,7 @@ TEST(TerminalPicture, ThinLinesSurviveThroughThePalette) {
     pcSetMode(PC_MODE_VGA);
     std::fill(pcVgaMem, pcVgaMem + 64000, 0);
     for (int x = 0; x < 320; x++) pcVgaMem[101 * 320 + x] = 15;
-    TermFrame f;
+    TermPage f;
     termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
     int white = 0;
     for (const TermCell& c : f.cells) white += (c.fg == (TERM_INDEXED | 15)) + (c.bg == (TERM_INDEXED | 15));

@@ -1,5 +1,5 @@
 // The screen writer, checked by feeding what it sends into a real terminal
-// emulator (libvterm) and comparing the emulator's screen with the frame.
+// emulator (libvterm) and comparing the emulator's screen with the page.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -43,8 +43,8 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
            have.rgb.blue == (want & 0xFF);
 }
 
-// The emulator shows every cell of the frame, centred.
-::testing::AssertionResult showsFrame(const Emulator& e, const TermScreen& s, const TermFrame& f) {
+// The emulator shows every cell of the page, centred.
+::testing::AssertionResult showsPage(const Emulator& e, const TermScreen& s, const TermPage& f) {
     int left = (e.cols - f.cols) / 2, top = (e.rows - f.rows) / 2;
     for (int r = 0; r < f.rows; r++) {
         for (int c = 0; c < f.cols; c++) {
@@ -60,7 +60,7 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
             }
         }
     }
-    // Around the frame the surround is black, whatever the terminal's own
+    // Around the page the surround is black, whatever the terminal's own
     // background is.
     for (int r = 0; r < e.rows; r++) {
         for (int c = 0; c < e.cols; c++) {
@@ -80,15 +80,15 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
     return ::testing::AssertionSuccess();
 }
 
-TermFrame blankFrame(int cols, int rows, uint32_t bg) {
-    TermFrame f;
+TermPage blankPage(int cols, int rows, uint32_t bg) {
+    TermPage f;
     f.cols = cols;
     f.rows = rows;
     f.cells.assign(size_t(cols * rows), TermCell{U' ', 0xFFFFFF, bg, 0});
     return f;
 }
 
-void writeText(TermFrame* f, int col, int row, const std::u32string& text, uint32_t fg, uint32_t bg) {
+void writeText(TermPage* f, int col, int row, const std::u32string& text, uint32_t fg, uint32_t bg) {
     for (size_t k = 0; k < text.size() && col + int(k) < f->cols; k++) {
         f->cells[size_t(row * f->cols + col + int(k))] = {text[k], fg, bg, 0};
     }
@@ -98,7 +98,7 @@ std::string pagerLine(int n) {
     return "Line " + std::to_string(n) + ": the curve has no tangent" + std::string(size_t(n % 9), '.');
 }
 
-void writeText(TermFrame* f, int col, int row, const std::string& text, uint32_t fg, uint32_t bg) {
+void writeText(TermPage* f, int col, int row, const std::string& text, uint32_t fg, uint32_t bg) {
     writeText(f, col, row, std::u32string(text.begin(), text.end()), fg, bg);
 }
 
@@ -119,12 +119,12 @@ TermCaps capsWith(int bce, int scrollCommands, int insertLines, int pendingWrap,
     return c;
 }
 
-// Random edits, block moves of rows and colour changes, drawn frame after
-// frame: whatever the writer leaves out or shifts wrongly shows as a cell
+// Random edits, block moves of rows and colour changes, drawn page after
+// page: whatever the writer leaves out or shifts wrongly shows as a cell
 // that differs. The pager's steps (a status digit and a block move with its
 // new line) keep a scrolling region set across draws while other writes
 // come between.
-TEST(TerminalScreen, EveryDrawLeavesTheFrameOnScreen) {
+TEST(TerminalScreen, EveryDrawLeavesThePageOnScreen) {
     const Terminal setups[] = {
         {"exact size, erase paints, SU/SD", 80, 25, capsWith(1, 1, 0, 0, 0), 0},
         {"exact size, no erase colour", 80, 25, capsWith(0, 0, 0, 0, 0), 0},
@@ -142,13 +142,13 @@ TEST(TerminalScreen, EveryDrawLeavesTheFrameOnScreen) {
         s.caps = setup.caps;
         termScreenReset(&s, setup.termCols, setup.termRows);
         auto colour = [&](int k) { return setup.palette ? TERM_INDEXED | uint32_t(k & 15) : uint32_t(k * 0x102031) & 0xFFFFFF; };
-        auto row = [&](TermFrame& f, int r) { return f.cells.begin() + r * 80; };
-        auto newLine = [&](TermFrame& f, int r) {
+        auto row = [&](TermPage& f, int r) { return f.cells.begin() + r * 80; };
+        auto newLine = [&](TermPage& f, int r) {
             std::fill(row(f, r), row(f, r + 1), TermCell{U' ', colour(7), colour(0), 0});
             writeText(&f, 0, r, U"line \u2591\u2192 " + std::u32string(size_t(rng() % 73), U'x'), colour(15), colour(0));
         };
         // Moves rows first..last up (by > 0) or down, with new lines where they leave.
-        auto moveBlock = [&](TermFrame& f, int first, int last, int by, bool blankLines) {
+        auto moveBlock = [&](TermPage& f, int first, int last, int by, bool blankLines) {
             if (by > 0) std::move(row(f, first + by), row(f, last + 1), row(f, first));
             else std::move_backward(row(f, first), row(f, last + 1 + by), row(f, last + 1));
             int fresh = by > 0 ? last + 1 - by : first;
@@ -157,7 +157,7 @@ TEST(TerminalScreen, EveryDrawLeavesTheFrameOnScreen) {
                 else newLine(f, r);
             }
         };
-        TermFrame f = blankFrame(80, 25, colour(0));
+        TermPage f = blankPage(80, 25, colour(0));
         for (int step = 0; step < 400; step++) {
             int what = int(rng() % 7);
             if (what == 0) {  // scattered cells
@@ -198,7 +198,7 @@ TEST(TerminalScreen, EveryDrawLeavesTheFrameOnScreen) {
             std::string out;
             termScreenDraw(&s, f, out);
             e.feed(out);
-            ASSERT_TRUE(showsFrame(e, s, f)) << "step " << step;
+            ASSERT_TRUE(showsPage(e, s, f)) << "step " << step;
         }
     }
 }
@@ -208,7 +208,7 @@ TEST(TerminalScreen, SendsOnlyWhatChanged) {
     TermScreen s;
     s.caps.bce = 1;
     termScreenReset(&s, 80, 25);
-    TermFrame f = blankFrame(80, 25, TERM_INDEXED | 0);
+    TermPage f = blankPage(80, 25, TERM_INDEXED | 0);
     for (int r = 1; r < 25; r++) writeText(&f, 0, r, U"row " + std::u32string(1, char32_t(U'a' + r)), TERM_INDEXED | 15, TERM_INDEXED | 0);
     std::string out;
     termScreenDraw(&s, f, out);
@@ -253,7 +253,7 @@ TEST(TerminalScreen, CursorMovesAreTheShortest) {
         s.caps.bce = 1;
         s.caps.axisMoves = c.axisMoves;
         termScreenReset(&s, 80, 25);
-        TermFrame f = blankFrame(80, 25, TERM_INDEXED | 0);
+        TermPage f = blankPage(80, 25, TERM_INDEXED | 0);
         std::string out;
         termScreenDraw(&s, f, out);
         writeText(&f, c.fromCol, c.fromRow, U"X", TERM_INDEXED | 15, TERM_INDEXED | 0);
@@ -264,7 +264,7 @@ TEST(TerminalScreen, CursorMovesAreTheShortest) {
         termScreenDraw(&s, f, out);
         e.feed(out);
         EXPECT_EQ(out, std::string(c.move) + "Y");
-        EXPECT_TRUE(showsFrame(e, s, f));
+        EXPECT_TRUE(showsPage(e, s, f));
     }
 }
 
@@ -277,7 +277,7 @@ TEST(TerminalScreen, FullRowsRunOn) {
         s.caps.bce = 1;
         s.caps.pendingWrap = pendingWrap;
         termScreenReset(&s, 80, 25);
-        TermFrame f = blankFrame(80, 25, TERM_INDEXED | 0);
+        TermPage f = blankPage(80, 25, TERM_INDEXED | 0);
         std::string out;
         termScreenDraw(&s, f, out);
         e.feed(out);
@@ -291,7 +291,7 @@ TEST(TerminalScreen, FullRowsRunOn) {
         termScreenDraw(&s, f, out);
         e.feed(out);
         EXPECT_EQ(out, want) << pendingWrap;
-        EXPECT_TRUE(showsFrame(e, s, f));
+        EXPECT_TRUE(showsPage(e, s, f));
     }
 }
 
@@ -310,9 +310,9 @@ std::string proseLine(int n) {
 
 // The pager's page: a status bar with the line number at column 58, 23
 // lines of text and a blank last row (or 24 lines, to the last row).
-TermFrame pagerPage(int topLine, std::string (*line)(int) = pagerLine, int textRows = 23) {
+TermPage pagerPage(int topLine, std::string (*line)(int) = pagerLine, int textRows = 23) {
     const uint32_t text = TERM_INDEXED | 15, black = TERM_INDEXED | 0, green = TERM_INDEXED | 2;
-    TermFrame f = blankFrame(80, 25, black);
+    TermPage f = blankPage(80, 25, black);
     writeText(&f, 0, 0, std::u32string(80, U' '), black, green);
     writeText(&f, 0, 0, U"Commands: PgUp/PgDown ESC=Exit", black, green);
     std::string number = std::to_string(topLine);
@@ -349,10 +349,10 @@ TEST(TerminalScreen, LineMovesScrollTheTerminal) {
         int shownTop = 0;
         for (int top : {1, 2, 1, 0}) {
             out.clear();
-            TermFrame f = pagerPage(top);
+            TermPage f = pagerPage(top);
             termScreenDraw(&s, f, out);
             e.feed(out);
-            ASSERT_TRUE(showsFrame(e, s, f)) << top;
+            ASSERT_TRUE(showsPage(e, s, f)) << top;
             std::string line = pagerLine(top > shownTop ? top + 23 : top + 1);  // the line that comes in
             shownTop = top;
             size_t lineBytes = s.caps.bce ? line.size() : 80;
@@ -392,10 +392,10 @@ TEST(TerminalScreen, ProseScrollsRatherThanClears) {
         int shownTop = 0;
         for (int top : {1, 2, 3, 2, 1, 0}) {
             out.clear();
-            TermFrame f = pagerPage(top, proseLine, 24);
+            TermPage f = pagerPage(top, proseLine, 24);
             termScreenDraw(&s, f, out);
             e.feed(out);
-            ASSERT_TRUE(showsFrame(e, s, f)) << top;
+            ASSERT_TRUE(showsPage(e, s, f)) << top;
             std::string line = proseLine(top > shownTop ? top + 24 : top + 1);
             shownTop = top;
             EXPECT_EQ(out.find("\x1b[J"), std::string::npos) << top;
@@ -409,7 +409,7 @@ TEST(TerminalScreen, PaletteChangesRecolourWithoutRedrawing) {
     Emulator e(80, 25);
     TermScreen s;
     termScreenReset(&s, 80, 25);
-    TermFrame f = blankFrame(80, 25, TERM_INDEXED | 1);
+    TermPage f = blankPage(80, 25, TERM_INDEXED | 1);
     writeText(&f, 0, 0, U"faded", TERM_INDEXED | 14, TERM_INDEXED | 1);
     f.paletteCount = 16;
     for (int k = 0; k < 16; k++) f.palette[k] = uint32_t(k * 0x111111);
@@ -439,7 +439,7 @@ TEST(TerminalScreen, ColoursFallBackToWhatTheTerminalHas) {
         TermScreen s;
         s.caps.colours = c.colours;
         termScreenReset(&s, 1, 1);
-        TermFrame f = blankFrame(1, 1, c.rgb);
+        TermPage f = blankPage(1, 1, c.rgb);
         std::string out;
         termScreenDraw(&s, f, out);
         s.pen.sgrKnown = 0;  // as after a screen we did not draw
@@ -451,7 +451,7 @@ TEST(TerminalScreen, ColoursFallBackToWhatTheTerminalHas) {
 }
 
 // Before an image, the whole terminal turns the surround's black, where
-// erasing paints and where it does not; the frame after it is drawn afresh.
+// erasing paints and where it does not; the page after it is drawn afresh.
 TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
     for (int bce = 0; bce < 2; bce++) {
         SCOPED_TRACE(bce);
@@ -459,7 +459,7 @@ TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
         TermScreen s;
         s.caps.bce = bce;
         termScreenReset(&s, 30, 8);
-        TermFrame f = blankFrame(20, 5, 0x0000AA);
+        TermPage f = blankPage(20, 5, 0x0000AA);
         writeText(&f, 0, 0, U"text", 0xFFFFFF, 0x0000AA);
         f.cursorVisible = 1;
         std::string out;
@@ -467,15 +467,15 @@ TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
         out.clear();
         termScreenBlank(&s, out);
         e.feed(out);
-        EXPECT_TRUE(showsFrame(e, s, TermFrame{}));
+        EXPECT_TRUE(showsPage(e, s, TermPage{}));
         out.clear();
         termScreenDraw(&s, f, out);
         e.feed(out);
-        EXPECT_TRUE(showsFrame(e, s, f));
+        EXPECT_TRUE(showsPage(e, s, f));
     }
 }
 
-TEST(TerminalScreen, NoticeThenFrameAgain) {
+TEST(TerminalScreen, NoticeThenPageAgain) {
     Emulator e(40, 10);
     TermScreen s;
     termScreenReset(&s, 40, 10);
@@ -491,12 +491,12 @@ TEST(TerminalScreen, NoticeThenFrameAgain) {
     out.clear();
     termScreenNotice(&s, "readfile needs a terminal of at least 80x25 characters; this one is 40x10.", out);
     EXPECT_EQ(out, "");  // already shown
-    TermFrame f = blankFrame(30, 5, 0x000000);
+    TermPage f = blankPage(30, 5, 0x000000);
     writeText(&f, 0, 0, U"back", 0xFFFFFF, 0);
     out.clear();
     termScreenDraw(&s, f, out);
     e.feed(out);
-    EXPECT_TRUE(showsFrame(e, s, f));  // the notice is gone, the surround black
+    EXPECT_TRUE(showsPage(e, s, f));  // the notice is gone, the surround black
 }
 
 }  // namespace

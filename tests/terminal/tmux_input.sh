@@ -6,29 +6,11 @@
 # usage: tmux_input.sh READFILE READFILE_HEADLESS PACKAGE_DIR
 set -u
 readfile=$1 headless=$2 package=$3
-for bin in "$readfile" "$headless"; do
-    [[ -x $bin ]] || { echo "SKIP: $bin is not built"; exit 77; }
-done
-command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-
-work=$(mktemp -d)
-runs=0
-sock="$work/tmux0.sock"
-tm() { tmux -S "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/tmux.sh"
 
 # A fresh tmux server with one 80x25 pane running `command`.
-start() {
-    tm kill-server 2>/dev/null
-    runs=$((runs + 1))
-    sock="$work/tmux$runs.sock"
-    tm new-session -d -s rf -x 80 -y 25 "$1"
-    tm set-option -t rf window-size manual >/dev/null
-}
+start() { newServer 80 25 "$1"; }
 
-screen() { tm capture-pane -p -t rf | sed 's/ *$//'; }
 flag() { tm display-message -p -t rf "#{$1}"; }
 
 # Waits up to five seconds for `test` (a command) to succeed.
@@ -41,11 +23,6 @@ within() {
 }
 alternate() { [[ $(flag alternate_on) == "$1" ]]; }
 shows() { [[ "$(screen)" == "$1" ]]; }
-
-harnessText() {
-    "$headless" --dir "$package" --keys "$*" --text "$work/want.txt" >/dev/null 2>&1
-    sed 's/ *$//' "$work/want.txt"
-}
 
 run="cd '$package'; env READFILE_FRONTEND=terminal '$readfile'; echo \$? > '$work/status'"
 

@@ -12,8 +12,8 @@ namespace {
 constexpr int kCols = 80, kRows = 25;
 
 // A page whose rows are the given lines (blank where empty).
-TermFrame page(const std::vector<std::string>& lines) {
-    TermFrame f;
+TermPage page(const std::vector<std::string>& lines) {
+    TermPage f;
     f.cols = kCols;
     f.rows = kRows;
     f.cells.assign(size_t(kCols * kRows), TermCell{U' ', 7, 0, 0});
@@ -23,11 +23,11 @@ TermFrame page(const std::vector<std::string>& lines) {
     return f;
 }
 
-void writeLine(TermFrame* f, int r, const std::string& text) {
+void writeLine(TermPage* f, int r, const std::string& text) {
     for (int c = 0; c < f->cols; c++) f->cells[size_t(r * f->cols + c)].ch = c < int(text.size()) ? char32_t(text[size_t(c)]) : U' ';
 }
 
-std::string rowText(const TermFrame& f, int r) {
+std::string rowText(const TermPage& f, int r) {
     std::string s;
     for (int c = 0; c < f.cols; c++) s += char(f.cells[size_t(r * f.cols + c)].ch);
     return s.substr(0, s.find_last_not_of(' ') + 1);
@@ -35,13 +35,13 @@ std::string rowText(const TermFrame& f, int r) {
 
 // A document page: the status bar with the top line's number, then lines
 // top to top + 23.
-TermFrame documentPage(int top) {
+TermPage documentPage(int top) {
     std::vector<std::string> lines = {"Commands: ... Line: " + std::to_string(top)};
     for (int k = 0; k < 24; k++) lines.push_back("text line " + std::to_string(top + k));
     return page(lines);
 }
 
-TermFrame menuPage(int highlight) {
+TermPage menuPage(int highlight) {
     std::vector<std::string> lines(25);
     lines[0] = "== title band ==";
     lines[1] = "-- rule --";
@@ -54,14 +54,14 @@ TEST(TerminalView, FollowsWhatIsNewAndShowsTheHiddenEdgeForAWhile) {
     const long long s = 1'000'000'000;
     struct Step {
         const char* what;
-        TermFrame page;
+        TermPage page;
         long long at;
         int first;  // the window's first page row
         int peek;   // the hidden edge row is shown over its neighbour
     };
-    TermFrame statusOnly = documentPage(30);
+    TermPage statusOnly = documentPage(30);
     writeLine(&statusOnly, 0, "Commands: ... Line: 31");
-    TermFrame lastOnly = menuPage(1);
+    TermPage lastOnly = menuPage(1);
     writeLine(&lastOnly, 24, "a note on the last row");
     const std::vector<Step> steps = {
         {"the menu: its last row is blank", menuPage(0), 0, 0, 0},
@@ -79,7 +79,7 @@ TEST(TerminalView, FollowsWhatIsNewAndShowsTheHiddenEdgeForAWhile) {
         {"back to the menu: a new screen, its last row blank", menuPage(1), 18 * s, 0, 0},
     };
     TermView v;
-    TermFrame shown;
+    TermPage shown;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         termViewPick(&v, step.page, 24, step.at, &shown);
@@ -102,7 +102,7 @@ TEST(TerminalView, KeepsTheCursorInView) {
     } cases[] = {{24, 1}, {0, 0}, {12, 0}};
     for (const Case& c : cases) {
         TermView v;
-        TermFrame shown, p = menuPage(0);
+        TermPage shown, p = menuPage(0);
         p.cursorVisible = 1;
         p.cursorCol = 5;
         p.cursorRow = c.cursorRow;

@@ -7,11 +7,9 @@
 // The package's pictures are made with the demo's font: plates --font
 // demo/DEMO.FNT --out package.
 // Every picture is computed, so the same program always writes the same bytes.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -22,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/machine.h"
 #include "tools/gif/gifwrite.h"
 #include "vgl/vgl.h"
 
@@ -429,14 +428,13 @@ int main(int argc, char** argv) {
                      "Draws the package's splash picture and plates into DIR.\n";
         return argc > 1 && !std::strcmp(argv[1], "--help") ? 0 : 1;
     }
-    // The library opens files as DOS did, by a short name in the current
-    // directory: go where the font is, after making the output path absolute.
-    char cwd[PATH_MAX];
-    if (out[0] != '/' && getcwd(cwd, sizeof cwd)) out = std::string(cwd) + "/" + out;
+    // The library opens files as DOS did, by a short name in the machine's
+    // folder: make that the font's, leaving this process's own alone.
     size_t slash = font.rfind('/');
     if (slash != std::string::npos) {
-        if (chdir(font.substr(0, slash + 1).c_str()) != 0) {
-            std::cerr << "plates: cannot enter the font's directory\n";
+        if (pcSetDosDirectory(font.substr(0, slash + 1).c_str()) != 0) {
+            std::cerr << "plates: cannot open the font's folder " << font.substr(0, slash + 1) << ": "
+                      << std::strerror(errno) << "\n";
             return 1;
         }
         font = font.substr(slash + 1);

@@ -23,7 +23,7 @@ READFILE_DEPS=(
   libgif-dev libstb-dev libimagequant-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
-  tmux less valgrind python3 xterm
+  tmux less valgrind python3 xterm xfonts-base
   emscripten chromium
   dpkg-dev file lintian man-db groff-base
 )

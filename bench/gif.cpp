@@ -76,21 +76,10 @@ void giflib_file(benchmark::State& state, const Input* in) {
 }
 
 void giflib_memory(benchmark::State& state, const Input* in) {
-    struct Source {
-        const gif::Bytes* bytes;
-        size_t at;
-        static int read(GifFileType* f, GifByteType* dst, int n) {
-            auto* s = static_cast<Source*>(f->UserData);
-            size_t take = std::min(size_t(n), s->bytes->size() - s->at);
-            std::memcpy(dst, s->bytes->data() + s->at, take);
-            s->at += take;
-            return int(take);
-        }
-    };
     for (auto _ : state) {
-        Source source{&in->bytes, 0};
+        gif::GiflibSource source{&in->bytes, 0};
         int error = 0;
-        giflib_decode(state, DGifOpen(&source, Source::read, &error));
+        giflib_decode(state, DGifOpen(&source, gif::GiflibSource::read, &error));
     }
 }
 

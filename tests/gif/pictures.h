@@ -131,22 +131,24 @@ inline Bytes widen_table(const Bytes& file) {
     return out;
 }
 
+// A file in memory as giflib reads it: DGifOpen(&source, GiflibSource::read, ...).
+struct GiflibSource {
+    const Bytes* bytes;
+    size_t at;
+    static int read(GifFileType* f, GifByteType* dst, int n) {
+        auto* s = static_cast<GiflibSource*>(f->UserData);
+        size_t take = std::min(size_t(n), s->bytes->size() - s->at);
+        std::memcpy(dst, s->bytes->data() + s->at, take);
+        s->at += take;
+        return int(take);
+    }
+};
+
 // giflib's reading of a file: the first image's pixels, or empty on error.
 inline Bytes giflib_decode(const Bytes& file) {
-    struct Source {
-        const Bytes* bytes;
-        size_t at;
-        static int read(GifFileType* f, GifByteType* dst, int n) {
-            auto* s = static_cast<Source*>(f->UserData);
-            size_t take = std::min(size_t(n), s->bytes->size() - s->at);
-            std::memcpy(dst, s->bytes->data() + s->at, take);
-            s->at += take;
-            return int(take);
-        }
-    };
-    Source source{&file, 0};
+    GiflibSource source{&file, 0};
     int error = 0;
-    GifFileType* f = DGifOpen(&source, Source::read, &error);
+    GifFileType* f = DGifOpen(&source, GiflibSource::read, &error);
     if (!f) return {};
     Bytes pixels;
     if (DGifSlurp(f) == GIF_OK && f->ImageCount > 0) {

@@ -8,13 +8,10 @@
 
 #include "readfile/manifest.h"
 
-// The exit statuses of a package the program cannot start on.
-enum { CATALOGUE_BAD_MANIFEST = 65, CATALOGUE_NO_PACKAGE = 66 };
-
 // Reads the catalogue from the emulated PC's DOS folder, once: its
 // package.ini (any case), else the compiled-in one, whose files the folder
 // must hold at least one of. Also sets the title screen DisplayAnsi paints.
-// Returns 0, or the exit status after one line per fault on stderr
+// Returns 0, or the exit status (PC_EXIT_BAD_MANIFEST, PC_EXIT_NO_PACKAGE) after one line per fault on stderr
 // ("package.ini:LINE: error: ...").
 int Load_catalogue();
 

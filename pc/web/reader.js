@@ -75,9 +75,19 @@
 
   // ---- the page's own keys, shown on touch devices
 
+  // A finger's key acts as it lifts (a browser may hold back the click of a
+  // tap that follows a swipe); a mouse's or the keyboard's acts on click.
   document.querySelectorAll('#keys button[data-scan]').forEach(function(button) {
-    button.addEventListener('click', function() {
-      machine('webPressKey', +button.dataset.scan, +button.dataset.word);
+    var touched = 0;
+    function act() { machine('webPressKey', +button.dataset.scan, +button.dataset.word); }
+    button.addEventListener('pointerup', function(e) {
+      if (e.pointerType == 'mouse') return;
+      touched = e.timeStamp;
+      act();
+    });
+    button.addEventListener('click', function(e) {
+      if (touched && e.timeStamp - touched < 800) return;
+      act();
     });
   });
   var toggle = document.getElementById('reading-toggle');

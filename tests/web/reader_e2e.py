@@ -211,12 +211,18 @@ def links(url):
         title = page.rows()[1]
         page.keys = "Enter Enter Down Down Enter Down Down Down Down Enter Down Down Down".split()
 
+        def there(want_hash, want_words):
+            try:
+                return (not browser.evaluate("window.before") and page.hash() == want_hash
+                        and want_words in " ".join(page.rows()) and page.state()[0] == "waiting")
+            except RuntimeError:  # between two documents
+                return False
+
         def then(action, what, want_hash, want_words):
-            _, before = page.state()
+            browser.evaluate("window.before = " + ("true" if "reload" in action else "false"))
             browser.evaluate(action)
             deadline = time.time() + 20
-            while time.time() < deadline and not (page.hash() == want_hash and want_words in " ".join(page.rows())
-                                                   and page.state()[0] == "waiting"):
+            while time.time() < deadline and not there(want_hash, want_words):
                 time.sleep(0.1)
             expect(page.hash() == want_hash and want_words in " ".join(page.rows()), what,
                    f"{page.hash()!r}, {page.rows()[1]!r}")

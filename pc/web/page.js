@@ -75,7 +75,10 @@ mergeInto(LibraryManager.library, {
             return response.arrayBuffer();
           })
           .catch(function(error) {
-            throw abort.signal.aborted ? new Error('no answer in ' + webFiles.timeout / 1000 + ' s') : error;
+            if (abort.signal.aborted) throw new Error('no answer in ' + webFiles.timeout / 1000 + ' s');
+            // What fetch() says of a refused connection or an answer cut short.
+            if (error instanceof TypeError) throw new Error('the connection failed or the answer was cut short');
+            throw error;
           })
           .finally(function() { clearTimeout(timer); });
       }

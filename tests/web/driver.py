@@ -146,13 +146,13 @@ class Page:
                             "(document.getElementById('screen').getBoundingClientRect())")
         return r[0] + (col + 0.5) * r[2] / 80, r[1] + (row + 0.5) * r[3] / 25
 
-    def settled(self, act, token=None, settle=True):
+    def settled(self, act, token=None, settle=True, seconds=20):
         """Does `act`, records `token` for the harness, and waits for the next key wait."""
         _, before = self.state()
         act()
         if token:
             self.keys.append(token)
-        if settle and not self.wait_for("waiting", before):
+        if settle and not self.wait_for("waiting", before, seconds):
             fail(f"the page did not come back to a key wait after {' '.join(self.keys)}")
 
     def click(self, x, y, button="left"):

@@ -86,6 +86,8 @@ mergeInto(LibraryManager.library, {
         if (!data) return 0;
         FS.writeFile('/dos/' + name, new Uint8Array(data));
         webFiles.fetched[name] = true;
+        // The manifest, for the page's script, which may come after it.
+        if (name.toLowerCase() == 'package.ini') Module['manifest'] = data;
         if (ui.fileFetched) ui.fileFetched(name, data);
         return 1;
       }, function(error) {
@@ -125,7 +127,13 @@ mergeInto(LibraryManager.library, {
     webCounts.presents++;
     var canvas = document.getElementById('screen');
     if (canvas.width != width || canvas.height != height) return;
-    if (!document.body.dataset.firstFrame) document.body.dataset.firstFrame = performance.now().toFixed(0);
+    if (!document.body.dataset.firstFrame) {
+      document.body.dataset.firstFrame = performance.now().toFixed(0);
+      // What the page does around the canvas, not needed for its first frame.
+      var script = document.createElement('script');
+      script.src = 'reader.js';
+      document.body.appendChild(script);
+    }
     var ctx = canvas.getContext('2d', {alpha: false});
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     ctx.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, bottom - top);
@@ -177,6 +185,10 @@ mergeInto(LibraryManager.library, {
     data.status = status;
     var ended = document.getElementById('ended');
     ended.querySelector('.status').textContent = status;
+    // Why the program refused to start (a bad manifest, no package): what it
+    // wrote on stderr.
+    var said = Module['said'] || [];
+    if (status && said.length) ended.querySelector('.why').textContent = '\n' + said.join('\n');
     ended.hidden = false;
     ended.querySelector('button').focus();
   },

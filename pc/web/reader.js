@@ -184,12 +184,8 @@
     noticeTimer = setTimeout(function() { box.hidden = true; }, 8000);
   }
 
-  function state(now, status) {
+  function state(now) {
     if (now == 'waiting' && target) setTimeout(step, 0);
-    if (now != 'ended') return;
-    // A package the program refused to start on: what it said, on the page.
-    var lines = (window.Module && Module.said) || [];
-    if (status != 0 && lines.length) document.querySelector('#ended .why').textContent = '\n' + lines.join('\n');
   }
 
   // ---- the package's manifest: its menus and what their entries open
@@ -424,10 +420,15 @@
     return machine('webPressKey', 1, 0x011B);  // Escape
   }
 
-  if (location.hash.length > 1) goTo(location.hash.slice(1));
-
   window.readfilePage = {
     fitted: fitted, page: page, state: state, notice: notice, fileFetched: fileFetched,
     fileMissing: function(name) { missing[name.toLowerCase()] = true; },
   };
+
+  // This script comes after the program's first frame: what it missed is
+  // told again (the manifest, the canvas's size, the screen and the view).
+  if (Module.manifest) fileFetched('package.ini', Module.manifest);
+  window.dispatchEvent(new Event('resize'));
+  machine('webTellPageAgain');
+  if (location.hash.length > 1) goTo(location.hash.slice(1));
 })();

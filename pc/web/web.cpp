@@ -250,6 +250,12 @@ EMSCRIPTEN_KEEPALIVE void webPointerScroll(int lines) {
     pcPointerScroll(lines);
     inputGiven();
 }
+// The page's script that lays the text over the canvas has come: it is told
+// the text page and the view as they are now.
+EMSCRIPTEN_KEEPALIVE void webTellPageAgain() {
+    modeTold = -1;
+    tellPage();
+}
 // A key of the page's own: its make code and the word the BIOS queues.
 EMSCRIPTEN_KEEPALIVE void webPressKey(int scan, int word) {
     webAudioAllow();

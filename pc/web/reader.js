@@ -428,6 +428,22 @@
   // This script comes after the program's first frame: what it missed is
   // told again (the manifest, the canvas's size, the screen and the view).
   if (Module.manifest) fileFetched('package.ini', Module.manifest);
+
+  // Offline: the service worker keeps the files of each visit, and is told
+  // those this visit fetched before it looked after the page.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol) &&
+      document.querySelector('link[rel=manifest]')) {
+    navigator.serviceWorker.register('sw.js').then(function() {
+      return navigator.serviceWorker.ready;
+    }).then(function(registration) {
+      var here = location.origin + '/';
+      var fetched = performance.getEntriesByType('resource').map(function(e) { return e.name; })
+        .filter(function(url) { return url.indexOf(here) == 0; });
+      registration.active.postMessage({keep: fetched.concat([location.href.split('#')[0]])});
+    }).catch(function(error) {
+      console.warn('no service worker: ' + error.message);
+    });
+  }
   window.dispatchEvent(new Event('resize'));
   machine('webTellPageAgain');
   if (location.hash.length > 1) goTo(location.hash.slice(1));

@@ -429,10 +429,17 @@
   // told again (the manifest, the canvas's size, the screen and the view).
   if (Module.manifest) fileFetched('package.ini', Module.manifest);
 
-  // Offline: the service worker keeps the files of each visit, and is told
-  // those this visit fetched before it looked after the page.
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol) &&
-      document.querySelector('link[rel=manifest]')) {
+  // Installable and offline (the reader's page, not vgldemo's): the web app
+  // manifest, and the service worker, which keeps the files of each visit
+  // and is told those this visit fetched before it looked after the page.
+  var app = document.querySelector('meta[name=readfile-app]');
+  if (app) {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = app.content;
+    document.head.appendChild(link);
+  }
+  if (app && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register('sw.js').then(function() {
       return navigator.serviceWorker.ready;
     }).then(function(registration) {

@@ -34,6 +34,7 @@ struct Source {
     int line;             // where the manifest first names it
     std::vector<std::vector<std::string>> parts;  // a document's lines, part by part
     std::string kind;     // a picture's format
+    ScreenPicture screen; // a picture as the screen shows it
     std::string notes;    // what was changed
     std::vector<std::string> names;  // the DOS names written from it
 };
@@ -117,7 +118,7 @@ void gatherSources(Packer& p) {
         }
         auto same = std::find_if(p.sources.begin(), p.sources.end(), [&](const Source& s) { return s.found == found; });
         if (same == p.sources.end()) {
-            p.sources.push_back({n.name, found, n.role, n.line, {}, {}, {}, {}});
+            p.sources.push_back({n.name, found, n.role, n.line, {}, {}, {}, {}, {}});
             same = p.sources.end() - 1;
         } else if (same->role != n.role) {
             p.manifestError(n.line, "'" + n.name + "' is " + kRoleNames[n.role] + " here and " + kRoleNames[same->role] +
@@ -182,18 +183,6 @@ void giveNames(Packer& p) {
     for (size_t k = 0; k < p.sources.size(); k++) {
         for (const std::string& e : requests[k].extensions) p.sources[k].names.push_back(dosFileName(stems[k], e));
     }
-}
-
-// Whether a picture is a GIF already, by its first bytes: GIFs keep their
-// own extension, the others become GIFs.
-std::string pictureKind(const std::string& path) {
-    char head[4] = {};
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        const size_t n = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-        if (n == sizeof head && std::memcmp(head, "GIF8", 4) == 0) return "GIF";
-    }
-    return "other";
 }
 
 // ---- the manifest, rewritten
@@ -285,23 +274,28 @@ void writeDocument(Packer& p, const Staging& staging, const Source& s) {
     }
 }
 
-void writePicture(Packer& p, const Staging& staging, const Source& s) {
+// ---- pictures
+
+void convertPicture(Packer& p, Source& s) {
     const std::string path = p.sourcePath(s.found);
     std::vector<uint8_t> bytes;
     Rgba image;
-    std::string kind;
     std::string e = readWholeFile(path, kMostPicture, bytes);
-    if (e.empty()) e = decodePicture(bytes, image, kind);
+    if (e.empty()) e = decodePicture(bytes, image, s.kind);
+    if (e.empty()) e = makeScreenPicture(image, true, s.screen);
     if (!e.empty()) return p.error(path, e);
-    ScreenPicture screen;
-    if (!(e = makeScreenPicture(image, true, screen)).empty()) return p.error(path, e);
-    e = writeGif(staging.temporary + "/" + s.names[0], screen.pixels.data(), screen.kWidth, screen.kHeight, screen.palette);
-    if (!e.empty()) return p.error(p.job.out, e);
     int w, h;
     fittedSize(image.width, image.height, w, h);
-    noteWritten(p, s.names[0],
-                "from '" + s.found + "': " + std::to_string(image.width) + "x" + std::to_string(image.height) + " " + kind +
-                    " fitted to " + std::to_string(w) + "x" + std::to_string(h) + " of the screen on black, 256 colours");
+    s.notes = std::to_string(image.width) + "x" + std::to_string(image.height) + " " + s.kind + " fitted to " +
+              std::to_string(w) + "x" + std::to_string(h) + " of the screen on black, 256 colours";
+}
+
+void writePicture(Packer& p, const Staging& staging, const Source& s) {
+    const ScreenPicture& screen = s.screen;
+    std::string e = writeGif(staging.temporary + "/" + s.names[0], screen.pixels.data(), screen.kWidth, screen.kHeight,
+                             screen.palette);
+    if (!e.empty()) return p.error(p.job.out, e);
+    noteWritten(p, s.names[0], "from '" + s.found + "': " + s.notes);
 }
 
 }  // namespace
@@ -316,8 +310,8 @@ int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
     if (!readManifest(p)) return 1;
     gatherSources(p);
     for (Source& s : p.sources) {
-        if (s.role != PICTURE) convertDocument(p, s);
-        if (s.role == PICTURE) s.kind = pictureKind(p.sourcePath(s.found));
+        if (s.role == PICTURE) convertPicture(p, s);
+        else convertDocument(p, s);
     }
     if (p.errors) return 1;
     giveNames(p);

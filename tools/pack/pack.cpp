@@ -8,6 +8,7 @@
 #include "list/list.h"
 #include "pc/cp437.h"
 #include "readfile/manifest.h"
+#include "tools/check/check.h"
 #include "tools/files/files.h"
 #include "tools/gif/gifwrite.h"
 #include "tools/pack/folder.h"
@@ -50,6 +51,7 @@ struct Packer {
     std::vector<Source> sources;
     std::map<int, size_t> sourceAt;  // the source each line of the manifest names
     std::vector<std::string> reportLines;
+    std::string checkSummary;  // what the check of the package made found
     int errors = 0;
 
     std::string sourcePath(const std::string& name) const { return job.source + "/" + name; }
@@ -298,10 +300,29 @@ void writePicture(Packer& p, const Staging& staging, const Source& s) {
     noteWritten(p, s.names[0], "from '" + s.found + "': " + s.notes);
 }
 
+// ---- the package made, checked as readfile-check checks it
+
+// Tells what the checker finds with OUT_DIR's name for the folder being
+// made. Returns false when it finds an error.
+bool checkMade(Packer& p, const Staging& staging) {
+    std::vector<CheckMessage> messages;
+    const int errors = checkPackage(staging.temporary, messages);
+    for (CheckMessage m : messages) {
+        if (m.file.compare(0, staging.temporary.size(), staging.temporary) == 0) {
+            m.file = p.job.out + m.file.substr(staging.temporary.size());
+        }
+        std::fprintf(p.problems, "%s\n", checkLine(m).c_str());
+    }
+    p.errors += errors;
+    p.checkSummary = plural(errors, "error", "errors") + ", " +
+                     plural(int(messages.size()) - errors, "warning", "warnings");
+    return errors == 0;
+}
+
 }  // namespace
 
 int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
-    Packer p{job, report, problems, {}, {}, 0, {}, {}, {}, {}, 0};
+    Packer p{job, report, problems, {}, {}, 0, {}, {}, {}, {}, {}, 0};
     Staging staging{job.out, {}, job.replace};
     if (std::string e = checkOutFolder(job.source, staging); !e.empty()) {
         p.error(job.out, e);
@@ -337,7 +358,7 @@ int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
         if (p.manifestReplaced) notes += ", " + plural(p.manifestReplaced, "character", "characters") + " replaced";
         noteWritten(p, "package.ini", "from '" + p.manifestName + "': " + notes);
     }
-    if (!p.errors) {
+    if (!p.errors && checkMade(p, staging)) {
         if (std::string e = finishStaging(staging); !e.empty()) p.error(job.out, e);
     }
     if (p.errors) {
@@ -345,5 +366,7 @@ int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
         return 1;
     }
     for (const std::string& line : p.reportLines) std::fprintf(report, "%s\n", line.c_str());
+    std::fprintf(report, "readfile-pack: %s: %s written, checked: %s\n", job.out.c_str(),
+                 plural(int(p.reportLines.size()), "file", "files").c_str(), p.checkSummary.c_str());
     return 0;
 }

@@ -23,7 +23,7 @@ std::string encodeGif(std::vector<uint8_t>& out, const uint8_t* pixels, int widt
                       const uint8_t palette[768]) {
     int error = 0;
     GifFileType* gif = EGifOpen(&out, append, &error);
-    if (!gif) return std::string("cannot start a GIF: ") + GifErrorString(error);
+    if (!gif) return std::string("cannot start a GIF: ") + gifErrorText(error);
 
     GifColorType colours[256];
     for (int k = 0; k < 256; k++) {
@@ -36,14 +36,19 @@ std::string encodeGif(std::vector<uint8_t>& out, const uint8_t* pixels, int widt
     for (int row = 0; ok && row < height; row++) {
         ok = EGifPutLine(gif, const_cast<GifPixelType*>(pixels + size_t(row) * size_t(width)), width) == GIF_OK;
     }
-    std::string result = ok ? "" : std::string("cannot encode the GIF: ") + GifErrorString(gif->Error);
+    std::string result = ok ? "" : std::string("cannot encode the GIF: ") + gifErrorText(gif->Error);
     if (EGifCloseFile(gif, &error) != GIF_OK && result.empty()) {
-        result = std::string("cannot finish the GIF: ") + GifErrorString(error);
+        result = std::string("cannot finish the GIF: ") + gifErrorText(error);
     }
     return result;
 }
 
 }  // namespace
+
+std::string gifErrorText(int code) {
+    const char* text = GifErrorString(code);
+    return text ? text : "a broken GIF";
+}
 
 std::string writeGif(const std::string& path, const uint8_t* pixels, int width, int height,
                      const uint8_t palette[768]) {

@@ -13,3 +13,6 @@
 // wrong.
 std::string writeGif(const std::string& path, const uint8_t* pixels, int width, int height,
                      const uint8_t palette[768]);
+
+// giflib's words for one of its error codes; it has none for some failures.
+std::string gifErrorText(int code);

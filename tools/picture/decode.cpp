@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "tools/gif/gifwrite.h"
 #include "tools/picture/picture.h"
 
 namespace {
@@ -162,6 +163,7 @@ std::string decodeJpeg(const std::vector<uint8_t>& bytes, Rgba& image) {
 
 // ---- GIF
 
+
 struct Cursor {
     const std::vector<uint8_t>* bytes;
     size_t at = 0;
@@ -192,14 +194,14 @@ std::vector<int> rowOrder(int height, bool interlaced) {
 // transparent: what it leaves uncovered, and its transparent colour, show
 // black.
 std::string paintFirstImage(GifFileType* gif, int transparent, Rgba& image) {
-    if (DGifGetImageDesc(gif) != GIF_OK) return GifErrorString(gif->Error);
+    if (DGifGetImageDesc(gif) != GIF_OK) return gifErrorText(gif->Error);
     const GifImageDesc& d = gif->Image;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map) return "the GIF has no colour table";
     if (std::string error = sizeError(uint64_t(d.Width), uint64_t(d.Height)); !error.empty()) return error;
     std::vector<GifPixelType> line(size_t(d.Width));
     for (int y : rowOrder(d.Height, d.Interlace)) {
-        if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK) return GifErrorString(gif->Error);
+        if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK) return gifErrorText(gif->Error);
         const int row = d.Top + y;
         if (row < 0 || row >= image.height) continue;
         for (int x = 0; x < d.Width; x++) {
@@ -220,7 +222,7 @@ std::string decodeGif(const std::vector<uint8_t>& bytes, Rgba& image) {
         int ignored;
         DGifCloseFile(g, &ignored);
     });
-    if (!gif) return GifErrorString(error);
+    if (!gif) return gifErrorText(error);
     if (std::string e = sizeError(uint64_t(gif->SWidth), uint64_t(gif->SHeight)); !e.empty()) return e;
     image.width = gif->SWidth;
     image.height = gif->SHeight;
@@ -228,19 +230,19 @@ std::string decodeGif(const std::vector<uint8_t>& bytes, Rgba& image) {
     int transparent = -1;
     for (;;) {
         GifRecordType record;
-        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return GifErrorString(gif->Error);
+        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return gifErrorText(gif->Error);
         if (record == IMAGE_DESC_RECORD_TYPE) return paintFirstImage(gif.get(), transparent, image);
         if (record == TERMINATE_RECORD_TYPE) return "the GIF holds no image";
         if (record != EXTENSION_RECORD_TYPE) continue;
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return GifErrorString(gif->Error);
+        if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return gifErrorText(gif->Error);
         GraphicsControlBlock control;
         if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
             transparent = control.TransparentColor;
         }
         while (block) {
-            if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return GifErrorString(gif->Error);
+            if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return gifErrorText(gif->Error);
         }
     }
 }

@@ -186,7 +186,8 @@ TEST(Picture, BrokenOrHugePicturesAreRefused) {
 TEST(Picture, FittedToTheScreenAtFourToThree) {
     struct Case {
         int width, height, w, h;
-    } cases[] = {{100, 100, 240, 200}, {800, 600, 320, 200}, {800, 300, 320, 100}, {1, 5000, 1, 200}};
+    } cases[] = {{100, 100, 240, 200}, {800, 600, 320, 200}, {800, 300, 320, 100}, {1, 5000, 1, 200}, {320, 200, 320, 200},
+                 {640, 400, 320, 167}};
     for (const Case& c : cases) {
         int w, h;
         fittedSize(c.width, c.height, w, h);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/machine.h"
 #include "tools/pack/text.h"
 
 namespace {
@@ -72,10 +73,16 @@ std::string findAuthorFile(const std::string& folder, const std::string& name, s
     }
     std::vector<std::string> names, matches;
     if (!listFolder(folder, names)) return failure("read", folder);
-    const std::string wanted = lower(name);
+    // The reader opens a long name by its DOS name: COASTLIN.TXT for
+    // coastline.txt.
+    char dos[13];
+    pcDosName(name.c_str(), dos);
+    const std::string wanted = lower(name), wantedDos = lower(dos);
     for (const std::string& n : names) {
         int ignored = 0;
-        if ((lower(n) == wanted || lower(replaceCommon(n, &ignored)) == wanted) && isFile(folder + "/" + n)) {
+        const std::string have = lower(n);
+        if ((have == wanted || have == wantedDos || lower(replaceCommon(n, &ignored)) == wanted) &&
+            isFile(folder + "/" + n)) {
             matches.push_back(n);
         }
     }

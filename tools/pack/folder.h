@@ -6,8 +6,9 @@
 
 // Finds the file `name` of the author's manifest in `folder`: the name as
 // written, else the one file whose name is the same but for letter case or
-// for the characters the manifest had replaced. Sets `found` to the file's
-// own name. Returns "" or what is wrong.
+// for the characters the manifest had replaced, or is the DOS name the
+// reader would open for it. Sets `found` to the file's own name. Returns ""
+// or what is wrong.
 std::string findAuthorFile(const std::string& folder, const std::string& name, std::string& found);
 
 // The package being made: a new folder beside OUT_DIR that takes its place

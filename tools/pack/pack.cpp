@@ -15,6 +15,7 @@
 #include "tools/pack/names.h"
 #include "tools/pack/text.h"
 #include "tools/picture/picture.h"
+#include "vgl/vglgifmem.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct Source {
     std::vector<std::vector<std::string>> parts;  // a document's lines, part by part
     std::string kind;     // a picture's format
     ScreenPicture screen; // a picture as the screen shows it
+    std::vector<uint8_t> copied;  // or a GIF the reader takes, as it is
     std::string notes;    // what was changed
     std::vector<std::string> names;  // the DOS names written from it
 };
@@ -120,7 +122,7 @@ void gatherSources(Packer& p) {
         }
         auto same = std::find_if(p.sources.begin(), p.sources.end(), [&](const Source& s) { return s.found == found; });
         if (same == p.sources.end()) {
-            p.sources.push_back({n.name, found, n.role, n.line, {}, {}, {}, {}, {}});
+            p.sources.push_back({n.name, found, n.role, n.line, {}, {}, {}, {}, {}, {}});
             same = p.sources.end() - 1;
         } else if (same->role != n.role) {
             p.manifestError(n.line, "'" + n.name + "' is " + kRoleNames[n.role] + " here and " + kRoleNames[same->role] +
@@ -283,6 +285,13 @@ void convertPicture(Packer& p, Source& s) {
     std::vector<uint8_t> bytes;
     Rgba image;
     std::string e = readWholeFile(path, kMostPicture, bytes);
+    // A GIF the reader takes as it is keeps its own colours and pixels.
+    if (e.empty() && !vglGifLayoutFault(bytes.data(), bytes.size())) {
+        s.kind = "GIF";
+        s.copied = std::move(bytes);
+        s.notes = "copied as it was, in the reader's own GIF layout";
+        return;
+    }
     if (e.empty()) e = decodePicture(bytes, image, s.kind);
     if (e.empty()) e = makeScreenPicture(image, true, s.screen);
     if (!e.empty()) return p.error(path, e);
@@ -294,8 +303,9 @@ void convertPicture(Packer& p, Source& s) {
 
 void writePicture(Packer& p, const Staging& staging, const Source& s) {
     const ScreenPicture& screen = s.screen;
-    std::string e = writeGif(staging.temporary + "/" + s.names[0], screen.pixels.data(), screen.kWidth, screen.kHeight,
-                             screen.palette);
+    const std::string to = staging.temporary + "/" + s.names[0];
+    std::string e = !s.copied.empty() ? writeWholeFile(to, s.copied.data(), s.copied.size())
+                                      : writeGif(to, screen.pixels.data(), screen.kWidth, screen.kHeight, screen.palette);
     if (!e.empty()) return p.error(p.job.out, e);
     noteWritten(p, s.names[0], "from '" + s.found + "': " + s.notes);
 }
@@ -330,6 +340,7 @@ int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
     }
     if (!readManifest(p)) return 1;
     gatherSources(p);
+    if (p.errors) return 1;
     for (Source& s : p.sources) {
         if (s.role == PICTURE) convertPicture(p, s);
         else convertDocument(p, s);

@@ -18,7 +18,8 @@ struct Rgba {
 // "JPEG" or "GIF" once known. Returns "" or what is wrong with it.
 std::string decodePicture(const std::vector<uint8_t>& bytes, Rgba& image, std::string& kind);
 
-// The screen area a width x height picture covers when fitted.
+// The screen area a width x height picture covers when fitted: all of it
+// for a picture of the screen's own size, drawn in its pixels.
 void fittedSize(int width, int height, int& w, int& h);
 
 struct ScreenPicture {

@@ -83,8 +83,13 @@ std::string quantise(const std::vector<uint8_t>& rgba, bool dither, ScreenPictur
 }  // namespace
 
 // 320x200 pixels are seen at 4:3, so a screen pixel is 5/6 as wide as it is
-// tall.
+// tall. A picture of the screen's own size was drawn for it, in its pixels.
 void fittedSize(int width, int height, int& w, int& h) {
+    if (width == kWidth && height == kHeight) {
+        w = kWidth;
+        h = kHeight;
+        return;
+    }
     double aspect = double(width) / height;
     if (aspect >= 4.0 / 3.0) {
         w = kWidth;

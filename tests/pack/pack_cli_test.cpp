@@ -129,6 +129,8 @@ TEST(PackErrors, TheOutputFolderIsNeverOneItShouldNotReplace) {
         {"src/ .", ". holds the source folder"},
         {"--replace src .", ". holds the source folder"},
         {"src src/package.ini", "src/package.ini is not a folder"},
+        {"nowhere out", "nowhere: error: cannot open nowhere: No such file or directory"},
+        {"src/package.ini out", "src/package.ini is not a folder"},
     };
     for (const Case& c : cases) {
         Packed r = pack(base.path, c.args);

@@ -96,6 +96,14 @@ std::string findAuthorFile(const std::string& folder, const std::string& name, s
     return "'" + name + "' could be any of " + all;
 }
 
+std::string checkSourceFolder(const std::string& source) {
+    struct stat st;
+    if (stat(source.c_str(), &st) != 0) return failure("open", source);
+    if (!S_ISDIR(st.st_mode)) return source + " is not a folder";
+    std::vector<std::string> names;
+    return listFolder(source, names) ? "" : failure("read", source);
+}
+
 std::string checkOutFolder(const std::string& source, const Staging& staging) {
     const std::string out = resolved(staging.out), from = resolved(source);
     if (within(from, out)) return staging.out + " holds the source folder; give another";

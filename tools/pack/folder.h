@@ -11,6 +11,9 @@
 // or what is wrong.
 std::string findAuthorFile(const std::string& folder, const std::string& name, std::string& found);
 
+// Says whether `source` is a folder that can be read.
+std::string checkSourceFolder(const std::string& source);
+
 // The package being made: a new folder beside OUT_DIR that takes its place
 // once complete.
 struct Staging {

@@ -334,6 +334,10 @@ bool checkMade(Packer& p, const Staging& staging) {
 int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
     Packer p{job, report, problems, {}, {}, 0, {}, {}, {}, {}, {}, 0};
     Staging staging{job.out, {}, job.replace};
+    if (std::string e = checkSourceFolder(job.source); !e.empty()) {
+        p.error(job.source, e);
+        return 1;
+    }
     if (std::string e = checkOutFolder(job.source, staging); !e.empty()) {
         p.error(job.out, e);
         return 1;

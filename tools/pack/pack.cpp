@@ -30,7 +30,6 @@ const char* const kRoleNames[] = {"a document", "the intro page", "a picture"};
 
 // A file of the author's that the manifest names, and what it becomes.
 struct Source {
-    std::string written;  // as the manifest names it
     std::string found;    // its name in the folder
     Role role;
     int line;             // where the manifest first names it
@@ -44,7 +43,6 @@ struct Source {
 
 struct Packer {
     const PackJob& job;
-    std::FILE* report;
     std::FILE* problems;
     std::string manifestName;     // package.ini as the author's folder spells it
     std::string manifestText;     // after the characters replaced
@@ -122,7 +120,7 @@ void gatherSources(Packer& p) {
         }
         auto same = std::find_if(p.sources.begin(), p.sources.end(), [&](const Source& s) { return s.found == found; });
         if (same == p.sources.end()) {
-            p.sources.push_back({n.name, found, n.role, n.line, {}, {}, {}, {}, {}, {}});
+            p.sources.push_back({found, n.role, n.line, {}, {}, {}, {}, {}, {}});
             same = p.sources.end() - 1;
         } else if (same->role != n.role) {
             p.manifestError(n.line, "'" + n.name + "' is " + kRoleNames[n.role] + " here and " + kRoleNames[same->role] +
@@ -329,10 +327,48 @@ bool checkMade(Packer& p, const Staging& staging) {
     return errors == 0;
 }
 
+// Everything but the writing: the manifest read, each file it names
+// converted in memory, the names given and the manifest rewritten. Returns
+// false after telling each fault.
+bool prepare(Packer& p, std::string& manifest, std::string& manifestNotes) {
+    if (!readManifest(p)) return false;
+    gatherSources(p);
+    if (p.errors) return false;
+    for (Source& s : p.sources) {
+        if (s.role == PICTURE) convertPicture(p, s);
+        else convertDocument(p, s);
+    }
+    if (p.errors) return false;
+    giveNames(p);
+    std::vector<int> from;
+    int renamed = 0, split = 0;
+    manifest = rewriteManifest(p, from, renamed, split);
+    manifestNotes = plural(renamed, "file name", "file names") + " rewritten";
+    if (split) manifestNotes += ", " + plural(split, "document", "documents") + " in parts";
+    if (p.manifestReplaced) manifestNotes += ", " + plural(p.manifestReplaced, "character", "characters") + " replaced";
+    return checkRewritten(p, manifest, from);
+}
+
+// Writes the package into the staging folder and checks it there. Returns
+// false after telling each fault.
+bool writePackage(Packer& p, const Staging& staging, const std::string& manifest, const std::string& manifestNotes) {
+    for (const Source& s : p.sources) {
+        if (s.role == PICTURE) writePicture(p, staging, s);
+        else writeDocument(p, staging, s);
+        if (p.errors) return false;
+    }
+    if (std::string e = writeWholeFile(staging.temporary + "/package.ini", manifest.data(), manifest.size()); !e.empty()) {
+        p.error(p.job.out, e);
+        return false;
+    }
+    noteWritten(p, "package.ini", "from '" + p.manifestName + "': " + manifestNotes);
+    return checkMade(p, staging);
+}
+
 }  // namespace
 
 int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
-    Packer p{job, report, problems, {}, {}, 0, {}, {}, {}, {}, {}, 0};
+    Packer p{job, problems, {}, {}, 0, {}, {}, {}, {}, {}, 0};
     Staging staging{job.out, {}, job.replace};
     if (std::string e = checkSourceFolder(job.source); !e.empty()) {
         p.error(job.source, e);
@@ -342,38 +378,13 @@ int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
         p.error(job.out, e);
         return 1;
     }
-    if (!readManifest(p)) return 1;
-    gatherSources(p);
-    if (p.errors) return 1;
-    for (Source& s : p.sources) {
-        if (s.role == PICTURE) convertPicture(p, s);
-        else convertDocument(p, s);
-    }
-    if (p.errors) return 1;
-    giveNames(p);
-    std::vector<int> from;
-    int renamed = 0, split = 0;
-    const std::string manifest = rewriteManifest(p, from, renamed, split);
-    if (!checkRewritten(p, manifest, from)) return 1;
-
+    std::string manifest, manifestNotes;
+    if (!prepare(p, manifest, manifestNotes)) return 1;
     if (std::string e = startStaging(staging); !e.empty()) {
         p.error(job.out, e);
         return 1;
     }
-    for (const Source& s : p.sources) {
-        if (p.errors) break;
-        if (s.role == PICTURE) writePicture(p, staging, s);
-        else writeDocument(p, staging, s);
-    }
-    if (!p.errors) {
-        std::string e = writeWholeFile(staging.temporary + "/package.ini", manifest.data(), manifest.size());
-        if (!e.empty()) p.error(job.out, e);
-        std::string notes = plural(renamed, "file name", "file names") + " rewritten";
-        if (split) notes += ", " + plural(split, "document", "documents") + " in parts";
-        if (p.manifestReplaced) notes += ", " + plural(p.manifestReplaced, "character", "characters") + " replaced";
-        noteWritten(p, "package.ini", "from '" + p.manifestName + "': " + notes);
-    }
-    if (!p.errors && checkMade(p, staging)) {
+    if (writePackage(p, staging, manifest, manifestNotes)) {
         if (std::string e = finishStaging(staging); !e.empty()) p.error(job.out, e);
     }
     if (p.errors) {

@@ -178,7 +178,8 @@ void checkUnused(Checker& c, const std::set<std::string>& used) {
         }
         auto [at, fresh] = shortNames.emplace(upper(name), name);
         if (!fresh) say(c, file, 1, 0, "the same DOS name as " + at->second + ": the reader opens only one of them");
-        if (!used.count(name)) say(c, file, 1, 0, "no entry of the package uses this file");
+        // A package's licence travels with it and is read by people, not by the reader.
+        if (!used.count(name) && upper(name) != "LICENSE") say(c, file, 1, 0, "no entry of the package uses this file");
     }
 }
 

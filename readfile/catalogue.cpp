@@ -9,8 +9,6 @@
 
 namespace {
 
-// A manifest is a few kilobytes; one past this is not read into memory.
-constexpr size_t kMostManifestBytes = 256 * 1024;
 // The intro page shows 13 lines: what follows them is not read.
 constexpr size_t kMostIntroBytes = 64 * 1024;
 
@@ -79,10 +77,8 @@ bool holdsACatalogueFile() {
 int Read_catalogue() {
     std::string text;
     std::vector<ManifestError> errors;
-    if (readFile("package.ini", 0, kMostManifestBytes + 1, text)) {
-        if (text.size() > kMostManifestBytes) {
-            return report({{1, "package.ini is over " + std::to_string(kMostManifestBytes / 1024) + " KB"}});
-        }
+    // One byte past the most a manifest may hold is enough to refuse it.
+    if (readFile("package.ini", 0, MANIFEST_MOST_BYTES + 1, text)) {
         if (parseManifest(text.data(), text.size(), catalogue, errors)) return report(errors);
         std::string intro;
         if (!catalogue.intro.text.empty()) readFile(catalogue.intro.text.c_str(), 1, kMostIntroBytes, intro);

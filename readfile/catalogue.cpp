@@ -83,6 +83,10 @@ int Read_catalogue() {
         std::string intro;
         if (!catalogue.intro.text.empty()) readFile(catalogue.intro.text.c_str(), 1, kMostIntroBytes, intro);
         takeIntro(intro);
+    } else if (char name[256]; pcDosFind("package.ini", name, sizeof name)) {
+        // A manifest that is there but cannot be read must not give way to
+        // the bundled package's menus over the folder's own files.
+        return report({{1, std::string("package.ini cannot be read (") + name + ")"}});
     } else {
         if (parseManifest(CatalogueManifest, CatalogueManifestSize, catalogue, errors)) return report(errors);
         if (!holdsACatalogueFile()) {

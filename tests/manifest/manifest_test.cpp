@@ -201,6 +201,18 @@ TEST(ManifestProgram, ABrokenManifestEndsTheStartWith65AndItsLines) {
     }
 }
 
+// A manifest that is there but cannot be read (here a folder of that name)
+// is refused, not passed over for the bundled package's menus.
+TEST(ManifestProgram, AnUnreadableManifestIsRefused) {
+    harness::Scratch work("manifest");
+    const std::string dir = work.path + "/pkg";
+    fs::create_directories(dir + "/package.ini");
+    writeFile(dir + "/intro.txt", "A document of the bundled package's name.\r\n");
+    Started r = headless(dir, "Enter");
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err, "package.ini:1: error: package.ini cannot be read (package.ini)\n");
+}
+
 // A manifest's files that are missing do not stop the start: the reader
 // shows what is there.
 TEST(ManifestProgram, MissingFilesAreNoStartError) {

@@ -215,15 +215,21 @@ int checkPackage(const std::string& folder, std::vector<CheckMessage>& out) {
     char host[256];
     std::string text;
     std::set<std::string> used;
-    if (pcDosFind("package.ini", host, sizeof host) && readAll(host, text)) {
+    if (pcDosFind("package.ini", host, sizeof host)) {
         c.manifestName = inFolder(c, host);
         used.insert(host);
+        // As the reader does: an unreadable manifest does not give way to the bundled one.
+        if (!readAll(host, text)) {
+            say(c, c.manifestName, 1, 1, "package.ini cannot be read: the reader refuses to start");
+            return c.errors;
+        }
         parseManifest(text.data(), text.size(), m, errors);
         for (const auto& e : errors) say(c, c.manifestName, e.line, 1, e.text);
         checkOpened(c, m);
     } else {
-        c.manifestName = inFolder(c, "package.ini");
-        say(c, c.manifestName, 1, 0, "there is no package.ini: the reader takes the catalogue of the bundled package");
+        // The lines of what follows are those of the bundled package's own package.ini.
+        c.manifestName = "(bundled) package.ini";
+        say(c, inFolder(c, "package.ini"), 1, 0, "there is no package.ini: the reader takes the catalogue of the bundled package");
         parseManifest(CatalogueManifest, CatalogueManifestSize, m, errors);
     }
 

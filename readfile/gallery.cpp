@@ -24,7 +24,10 @@ int showEntry(const MenuView& menu, int16_t entry) {
     const int ok = !e || e->kind != ENTRY_BACK;
     vglInit();
     vglBlack();
-    if (e && e->kind == ENTRY_PICTURE) vglGif(e->file.c_str(), pcVgaMem, Palette, nullptr, nullptr);
+    if (e && e->kind == ENTRY_PICTURE) {
+        vglGif(e->file.c_str(), pcVgaMem, Palette, nullptr, nullptr);
+        pcViewPicture(e->file.c_str(), menu.labels[entry]);
+    }
     vglFadeIn(Palette);
     if (ok) conReadKey();
     vglFadeOut(Palette);

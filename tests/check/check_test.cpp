@@ -93,6 +93,7 @@ TEST_F(Check, EachKindOfProblemWithItsPlace) {
     const std::string good = picture;
     const Problem problems[] = {
         {"a manifest fault", "package.ini", kManifest + "colour = red\n", "package.ini:11: error", "unknown key"},
+        {"a section no entry opens", "package.ini", kManifest + "[menu x]\nback = B\n", "package.ini:11: warning", "no entry opens"},
         {"a missing document", "package.ini", kManifest + "[menu x]\ndoc = E | eddystone.txt\nback = B\n", "package.ini:12: error",
          "EDDYSTON.TXT"},
         {"two names, one DOS name", "package.ini",
@@ -126,6 +127,17 @@ TEST_F(Check, EachKindOfProblemWithItsPlace) {
         }
         EXPECT_TRUE(found) << p.what << ": wanted " << p.at << " ... " << p.says << "\n" << all;
     }
+}
+
+// A long name in the manifest and in the folder: DOS never sees the file.
+TEST_F(Check, ALongNameIsMissingAndSaysWhy) {
+    writeFile(dir + "/package.ini", "[menu main]\ndoc = A | eddystone-light.txt\nquit = Q\n");
+    writeFile(dir + "/eddystone-light.txt", document(40));
+    std::vector<std::string> lines;
+    for (const auto& m : check()) lines.push_back(checkLine(m));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], dir + "/package.ini:2: error: 'eddystone-light.txt' is missing: the reader opens EDDYSTON.TXT (in any "
+                              "case), which the folder does not hold; its 'eddystone-light.txt' is a long name, which DOS never sees");
 }
 
 struct Ran {

@@ -172,6 +172,7 @@ std::set<std::string> catalogueFiles() {
     files.insert(dosName(bundledSplash()));
     files.insert(dosName(bundledCatalogue().intro.text));
     files.insert("package.ini");
+    files.insert("LICENSE");  // the package's own licence, which the reader never opens
     return files;
 }
 

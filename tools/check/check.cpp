@@ -110,6 +110,36 @@ void checkIntro(Checker& c, const std::string& file, const std::string& bytes) {
     }
 }
 
+std::string upper(std::string s) {
+    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+std::vector<std::string> folderNames(const Checker& c) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(c.folder.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A section no entry opens is one the reader never shows.
+void checkOpened(Checker& c, const Manifest& m) {
+    std::vector<int> opened(m.menus.size(), 0);
+    for (const auto& menu : m.menus) {
+        for (const auto& e : menu.entries) {
+            if (e.menu >= 0) opened[size_t(e.menu)] = 1;
+        }
+    }
+    for (size_t k = 1; k < m.menus.size(); k++) {
+        if (!opened[k]) say(c, c.manifestName, m.menus[k].line, 0, "no entry opens this section: the reader never shows it");
+    }
+}
+
 enum Use { USE_DOCUMENT, USE_PICTURE, USE_INTRO };
 
 // A file the catalogue names: found by its DOS name, read, and checked for
@@ -117,7 +147,13 @@ enum Use { USE_DOCUMENT, USE_PICTURE, USE_INTRO };
 std::string checkNamed(Checker& c, const std::string& name, int line, Use use) {
     char host[256];
     if (!pcDosFind(name.c_str(), host, sizeof host)) {
-        say(c, c.manifestName, line, 1, "'" + name + "' is missing: the reader opens " + dosName(name) + " (in any case), which the folder does not hold");
+        std::string text = "'" + name + "' is missing: the reader opens " + dosName(name) + " (in any case), which the folder does not hold";
+        for (const std::string& there : folderNames(c)) {
+            if (dosName(there) == dosName(name) && dosName(there) != upper(there)) {
+                text += "; its '" + there + "' is a long name, which DOS never sees";
+            }
+        }
+        say(c, c.manifestName, line, 1, text);
         return "";
     }
     std::string bytes;
@@ -149,23 +185,6 @@ void checkDosNames(Checker& c, const std::vector<std::pair<std::string, int>>& n
     }
 }
 
-std::string upper(std::string s) {
-    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-std::vector<std::string> folderNames(const Checker& c) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(c.folder.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The folder's files: a long name DOS never sees, two names DOS takes for
 // one, and files no entry opens.
 void checkUnused(Checker& c, const std::set<std::string>& used) {
@@ -178,7 +197,8 @@ void checkUnused(Checker& c, const std::set<std::string>& used) {
         }
         auto [at, fresh] = shortNames.emplace(upper(name), name);
         if (!fresh) say(c, file, 1, 0, "the same DOS name as " + at->second + ": the reader opens only one of them");
-        if (!used.count(name)) say(c, file, 1, 0, "no entry of the package uses this file");
+        // A package's licence travels with it and is read by people, not by the reader.
+        if (!used.count(name) && upper(name) != "LICENSE") say(c, file, 1, 0, "no entry of the package uses this file");
     }
 }
 
@@ -195,14 +215,21 @@ int checkPackage(const std::string& folder, std::vector<CheckMessage>& out) {
     char host[256];
     std::string text;
     std::set<std::string> used;
-    if (pcDosFind("package.ini", host, sizeof host) && readAll(host, text)) {
+    if (pcDosFind("package.ini", host, sizeof host)) {
         c.manifestName = inFolder(c, host);
         used.insert(host);
+        // As the reader does: an unreadable manifest does not give way to the bundled one.
+        if (!readAll(host, text)) {
+            say(c, c.manifestName, 1, 1, "package.ini cannot be read: the reader refuses to start");
+            return c.errors;
+        }
         parseManifest(text.data(), text.size(), m, errors);
         for (const auto& e : errors) say(c, c.manifestName, e.line, 1, e.text);
+        checkOpened(c, m);
     } else {
-        c.manifestName = inFolder(c, "package.ini");
-        say(c, c.manifestName, 1, 0, "there is no package.ini: the reader takes the catalogue of the bundled package");
+        // The lines of what follows are those of the bundled package's own package.ini.
+        c.manifestName = "(bundled) package.ini";
+        say(c, inFolder(c, "package.ini"), 1, 0, "there is no package.ini: the reader takes the catalogue of the bundled package");
         parseManifest(CatalogueManifest, CatalogueManifestSize, m, errors);
     }
 

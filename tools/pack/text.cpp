@@ -76,7 +76,9 @@ std::string convertLine(std::string_view s, int lineNo, Document& doc, std::vect
         std::string_view written = s.substr(i, size_t(n));
         i += size_t(n);
         int byte;
-        if (u == '\t') {
+        if (u >= 0x20 && u < 0x7F) {
+            out += char(u);  // code page 437 is ASCII there
+        } else if (u == '\t') {
             out.append(8 - out.size() % 8, ' ');
             doc.tabs++;
         } else if (const Replacement* r = common(u)) {
@@ -87,9 +89,7 @@ std::string convertLine(std::string_view s, int lineNo, Document& doc, std::vect
         } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
             errors.push_back({lineNo, column, "a control character, " + codePoint(u)});
         } else {
-            errors.push_back({lineNo, column,
-                              "'" + std::string(written) + "' (" + codePoint(u) +
-                                  ") is not in code page 437"});
+            errors.push_back({lineNo, column, "'" + std::string(written) + "' (" + codePoint(u) + ") is not in code page 437"});
         }
     }
     return out;

@@ -157,7 +157,7 @@ std::vector<TextError> convertDocument(std::string_view utf8, int width, Documen
         const size_t more = errors.size() - mostErrors;
         errors.resize(mostErrors);
         errors.push_back({errors.back().line, errors.back().column,
-                          "and " + std::to_string(more) + " more characters that are not in code page 437"});
+                          "and " + std::to_string(more) + " more such faults in the file"});
     }
     return errors;
 }

@@ -25,6 +25,7 @@ for day in $(seq 1 700); do
   echo "Day $day. Wind south-west; the lamp lit at dusk, trimmed at midnight."
   ((day % 50)) || echo
 done >"lighthouses/The keeper's log.txt"
+
 # 2. The manifest the README shows is the folder's own, but for its comment.
 check "the README's manifest is the folder's" diff <(grep -v '^;' "$source/tests/pack/author/package.ini" | grep .) \
   <(sed -n '/^2\. \*\*The manifest/,/^   A label is shown/s/^       //p' "$source/README.md")

@@ -53,7 +53,9 @@ bool toCp437(std::string_view s, std::string& out, std::string& what) {
             what = "bytes that are not UTF-8";
             return false;
         }
-        const int byte = pcCp437Char(u);
+        // Printable ASCII is itself in code page 437: most of a manifest
+        // needs no search of the table.
+        const int byte = u >= 0x20 && u < 0x7F ? int(u) : pcCp437Char(u);
         if (byte < 0) {
             char shown[5] = {};
             pcUtf8Encode(u, shown);

@@ -85,6 +85,7 @@ protected:
 };
 
 TEST_F(Check, AGoodPackageHasNothingToSay) {
+    writeFile(dir + "/a.txt", document(40) + "\x1A");  // the end-of-file byte DOS editors write
     std::vector<CheckMessage> out = check();
     for (const auto& m : out) ADD_FAILURE() << checkLine(m);
 }
@@ -104,6 +105,7 @@ TEST_F(Check, EachKindOfProblemWithItsPlace) {
         {"a line past 78 columns", "a.txt", document(3) + std::string(79, 'x') + "\r\n", "a.txt:4: warning", "79 columns"},
         {"more lines than the pool", "a.txt", document(560), "a.txt:551: error", "line pool holds 550"},
         {"a control byte", "a.txt", "tab\there\r\n", "a.txt:1: error", "control glyph"},
+        {"text after a 1Ah byte", "a.txt", document(40) + "\x1A" + "more\r\n", "a.txt:41: warning", "1Ah byte"},
         {"a small colour table", "P.PIC", patched(good, 10, 0x83), "P.PIC:1: error", "colour table of 16 entries"},
         {"an extension block", "P.PIC", patched(good, 781, 0x21), "P.PIC:1: error", "extension block"},
         {"interlaced rows", "P.PIC", patched(good, 790, 0x40), "P.PIC:1: error", "interlaced"},

@@ -180,8 +180,9 @@ struct Started {
     std::string err;
 };
 
-Started headless(const std::string& dir, const std::string& keys, const std::string& extra = "") {
-    const std::string err = dir + "/../stderr";
+// Runs the harness in `dir`; its stderr goes to a file in `work`.
+Started headless(const std::string& work, const std::string& dir, const std::string& keys, const std::string& extra = "") {
+    const std::string err = work + "/stderr";
     const std::string cmd = std::string("'") + HEADLESS + "' --dir '" + dir + "' --keys '" + keys + "' " + extra + " 2>'" + err + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, harness::slurp(err)};
@@ -195,7 +196,7 @@ TEST(ManifestProgram, ABrokenManifestEndsTheStartWith65AndItsLines) {
     fs::create_directory(dir);
     for (const Broken& b : {kBroken[0], kBroken[11], kBroken[18]}) {
         writeFile(dir + "/PACKAGE.INI", b.text);  // found by its DOS name, in any case
-        Started r = headless(dir, "Enter");
+        Started r = headless(work.path, dir, "Enter");
         EXPECT_EQ(r.status, 65) << b.what;
         EXPECT_EQ(r.err.rfind("package.ini:" + std::to_string(b.line) + ": error: ", 0), 0u) << b.what << ": " << r.err;
     }
@@ -208,7 +209,7 @@ TEST(ManifestProgram, AnUnreadableManifestIsRefused) {
     const std::string dir = work.path + "/pkg";
     fs::create_directories(dir + "/package.ini");
     writeFile(dir + "/intro.txt", "A document of the bundled package's name.\r\n");
-    Started r = headless(dir, "Enter");
+    Started r = headless(work.path, dir, "Enter");
     EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.err, "package.ini:1: error: package.ini cannot be read (package.ini)\n");
 }
@@ -220,7 +221,7 @@ TEST(ManifestProgram, MissingFilesAreNoStartError) {
     const std::string dir = work.path + "/pkg";
     fs::create_directory(dir);
     writeFile(dir + "/package.ini", "[package]\ntitle = T\nsplash = gone.gif\nintro = gone.txt\n" + kMain);
-    Started r = headless(dir, "a a Down Enter Esc Esc");
+    Started r = headless(work.path, dir, "a a Down Enter Esc Esc");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
@@ -273,7 +274,7 @@ TEST(BundledPackage, SameScreensWithAndWithoutItsManifest) {
         int status[2];
         for (int k = 0; k < 2; k++) {
             const std::string out = work.path + "/run" + std::to_string(k);
-            status[k] = headless(k ? bare : std::string(PACKAGE), keys,
+            status[k] = headless(work.path, k ? bare : std::string(PACKAGE), keys,
                                  "--text " + out + ".txt --attrs " + out + ".hex --vram " + out + ".vram --dac " + out + ".dac")
                             .status;
             for (const char* ext : {".txt", ".hex", ".vram", ".dac"}) dumps[k] += harness::slurp(out + ext);

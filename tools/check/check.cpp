@@ -36,12 +36,15 @@ void say(Checker& c, const std::string& file, int line, int error, const std::st
     c.errors += error;
 }
 
+std::string upper(std::string s) {
+    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 std::string dosName(const std::string& name) {
     char dos[13];
     pcDosName(name.c_str(), dos);
-    std::string shown = dos;
-    for (char& ch : shown) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return shown;
+    return upper(dos);
 }
 
 bool readAll(const std::string& hostName, std::string& bytes) {
@@ -55,8 +58,15 @@ bool readAll(const std::string& hostName, std::string& bytes) {
 }
 
 // A document's lines as an editor numbers them, in DOS text: CR LF ends,
-// lengths, control bytes.
-void checkDocumentLines(Checker& c, const std::string& file, const std::string& bytes) {
+// lengths, control bytes. Text mode ends the document at a 1Ah byte, and
+// drops CR and NUL bytes, which therefore show as nothing.
+void checkDocumentLines(Checker& c, const std::string& file, const std::string& whole) {
+    const size_t eof = whole.find('\x1A');
+    const std::string bytes = whole.substr(0, eof);
+    if (eof != std::string::npos && eof + 1 < whole.size()) {
+        const int at = 1 + int(std::count(bytes.begin(), bytes.end(), '\n'));
+        say(c, file, at, 0, "a 1Ah byte, which ends the document in DOS text: the reader shows nothing after it");
+    }
     int line = 1, bareLf = 0, controls = 0;
     size_t start = 0;
     for (size_t k = 0; k <= bytes.size(); k++) {
@@ -72,7 +82,7 @@ void checkDocumentLines(Checker& c, const std::string& file, const std::string& 
             say(c, file, line, 0, "the line is " + std::to_string(text.size()) + " columns; past 78 it meets the screen's edge");
         }
         for (unsigned char ch : text) {
-            if ((ch < 0x20 || ch == 0x7F) && !controls++) {
+            if ((ch < 0x20 || ch == 0x7F) && ch != '\r' && ch != 0 && !controls++) {
                 say(c, file, line, 1, "a byte " + std::to_string(ch) + " that shows as a control glyph");
             }
         }
@@ -84,7 +94,7 @@ void checkDocumentLines(Checker& c, const std::string& file, const std::string& 
 // What the loader makes of it: the pool's line count is the reader's.
 void checkDocumentLoad(Checker& c, const std::string& file, const std::string& hostName, const std::string& bytes) {
     const int16_t loaded = Getfile(filebuf, hostName.c_str());
-    const size_t lines = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    const size_t lines = size_t(std::count(bytes.begin(), bytes.begin() + long(std::min(bytes.find('\x1A'), bytes.size())), '\n'));
     if (loaded == MaxFileSize && lines > size_t(MaxFileSize)) {
         say(c, file, MaxFileSize + 1, 1,
             std::to_string(lines) + " lines; the reader's line pool holds " + std::to_string(MaxFileSize) +
@@ -108,11 +118,6 @@ void checkIntro(Checker& c, const std::string& file, const std::string& bytes) {
             say(c, file, line, 0, "the line is " + std::to_string(length) + " columns; the intro page shows 70");
         }
     }
-}
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 std::vector<std::string> folderNames(const Checker& c) {

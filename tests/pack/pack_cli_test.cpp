@@ -175,6 +175,22 @@ TEST(PackErrors, FilesAndTheFolderGetTheUsersUmask) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A licence goes with the package; a file no entry names is left out,
+// with a word.
+TEST(PackErrors, FilesNoEntryNamesAreLeftOutButTheLicence) {
+    harness::Scratch base("pack-others");
+    const fs::path src = fs::path(base.path) / "src";
+    makeAuthorFolder(src);
+    spit(src / "License", "the author's terms");
+    spit(src / "notes to self.txt", "draft");
+    Packed r = pack(base.path, "src out");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "src/notes to self.txt: warning: no entry names this file: it is left out\n");
+    EXPECT_EQ(slurp(fs::path(base.path) / "out" / "LICENSE"), "the author's terms");
+    EXPECT_NE(r.out.find("out/LICENSE: from 'License': copied as it was"), std::string::npos) << r.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(base.path) / "out"), fs::directory_iterator()), 10);
+}
+
 TEST(PackErrors, CommandLine) {
     harness::Scratch base("pack-usage");
     struct Case {

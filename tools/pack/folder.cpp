@@ -96,6 +96,14 @@ std::string findAuthorFile(const std::string& folder, const std::string& name, s
     return "'" + name + "' could be any of " + all;
 }
 
+std::vector<std::string> folderFiles(const std::string& folder) {
+    std::vector<std::string> names, files;
+    listFolder(folder, names);
+    for (const std::string& n : names)
+        if (isFile(folder + "/" + n)) files.push_back(n);
+    return files;
+}
+
 std::string checkSourceFolder(const std::string& source) {
     struct stat st;
     if (stat(source.c_str(), &st) != 0) return failure("open", source);

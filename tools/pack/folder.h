@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Finds the file `name` of the author's manifest in `folder`: the name as
 // written, else the one file whose name is the same but for letter case or
@@ -10,6 +11,9 @@
 // reader would open for it. Sets `found` to the file's own name. Returns ""
 // or what is wrong.
 std::string findAuthorFile(const std::string& folder, const std::string& name, std::string& found);
+
+// The regular files of `folder`, by name.
+std::vector<std::string> folderFiles(const std::string& folder);
 
 // Says whether `source` is a folder that can be read.
 std::string checkSourceFolder(const std::string& source);

@@ -52,12 +52,16 @@ struct Packer {
     std::map<int, size_t> sourceAt;  // the source each line of the manifest names
     std::vector<std::string> reportLines;
     std::string checkSummary;  // what the check of the package made found
+    std::string licence;       // the folder's LICENSE, copied as it is
     int errors = 0;
 
     std::string sourcePath(const std::string& name) const { return job.source + "/" + name; }
     void error(const std::string& where, const std::string& what) {
         std::fprintf(problems, "%s: error: %s\n", where.c_str(), what.c_str());
         errors++;
+    }
+    void warning(const std::string& where, const std::string& what) {
+        std::fprintf(problems, "%s: warning: %s\n", where.c_str(), what.c_str());
     }
     void manifestError(int line, const std::string& what) {
         error(sourcePath(manifestName) + ":" + std::to_string(line), what);
@@ -127,6 +131,21 @@ void gatherSources(Packer& p) {
                                         " on line " + std::to_string(same->line));
         }
         p.sourceAt[n.line] = size_t(same - p.sources.begin());
+    }
+}
+
+// The folder's other files: its LICENSE goes with the package, as the
+// bundled one's does; anything else no entry names is left out, and said so.
+void gatherOthers(Packer& p) {
+    for (const std::string& name : folderFiles(p.job.source)) {
+        if (name == p.manifestName ||
+            std::any_of(p.sources.begin(), p.sources.end(), [&](const Source& s) { return s.found == name; })) {
+            continue;
+        }
+        std::string upper = name;
+        for (char& c : upper) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        if (upper == "LICENSE") p.licence = name;
+        else p.warning(p.sourcePath(name), "no entry names this file: it is left out");
     }
 }
 
@@ -334,6 +353,7 @@ bool prepare(Packer& p, std::string& manifest, std::string& manifestNotes) {
     if (!readManifest(p)) return false;
     gatherSources(p);
     if (p.errors) return false;
+    gatherOthers(p);
     for (Source& s : p.sources) {
         if (s.role == PICTURE) convertPicture(p, s);
         else convertDocument(p, s);
@@ -362,13 +382,23 @@ bool writePackage(Packer& p, const Staging& staging, const std::string& manifest
         return false;
     }
     noteWritten(p, "package.ini", "from '" + p.manifestName + "': " + manifestNotes);
+    if (!p.licence.empty()) {
+        std::vector<uint8_t> bytes;
+        std::string e = readWholeFile(p.sourcePath(p.licence), kMostManifest, bytes);
+        if (e.empty()) e = writeWholeFile(staging.temporary + "/LICENSE", bytes.data(), bytes.size());
+        if (!e.empty()) {
+            p.error(p.job.out, e);
+            return false;
+        }
+        noteWritten(p, "LICENSE", "from '" + p.licence + "': copied as it was");
+    }
     return checkMade(p, staging);
 }
 
 }  // namespace
 
 int packFolder(const PackJob& job, std::FILE* report, std::FILE* problems) {
-    Packer p{job, problems, {}, {}, 0, {}, {}, {}, {}, {}, 0};
+    Packer p{job, problems, {}, {}, 0, {}, {}, {}, {}, {}, {}, 0};
     Staging staging{job.out, {}, job.replace};
     if (std::string e = checkSourceFolder(job.source); !e.empty()) {
         p.error(job.source, e);

@@ -19,6 +19,7 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // no progress and no reason given
         if (n <= 0) return false;
         data += n;
         size -= size_t(n);

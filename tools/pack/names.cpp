@@ -1,7 +1,6 @@
 #include "tools/pack/names.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <set>
 
 #include "pc/cp437.h"
@@ -15,7 +14,7 @@ constexpr char kLatin1Letters[] = "aaaaaaaceeeeiiiidnooooo.ouuuuyts" "aaaaaaacee
 // Names DOS gives its devices: a file so named cannot be opened.
 const std::set<std::string> kDevices = {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "com5",
                                         "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4",
-                                        "lpt5", "lpt6", "lpt7", "lpt8", "lpt9", "clock$"};
+                                        "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
 
 constexpr size_t kStem = 8, kExtension = 3;
 
@@ -28,7 +27,7 @@ void splitName(const std::string& name, std::string& stem, std::string& extensio
 }
 
 // The name's characters in lower case ASCII: accented Latin letters as
-// their plain ones, anything else that is no letter or digit as a blank.
+// their plain ones, anything but letters, digits, '-' and '_' as a blank.
 std::string folded(const std::string& utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {

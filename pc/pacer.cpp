@@ -64,9 +64,14 @@ int pcPacerIdle(PcPacer* p, int reason) {
     // ticks coming.
     if (forKey && !present(p)) rest = 0;
     const int64_t until = pcPacerTickTime(p, pcPacerTicksBy(p, p->ops.now()) + (rest ? rest : 1));
-    const bool input = sleepUntil(p, until, forKey);
+    if (sleepUntil(p, until, forKey)) {
+        // The ticks that passed, but no present: the program answers the
+        // input first, and its next poll shows that.
+        pcAdvanceFramesTo(&p->ticks, pcPacerTicksBy(p, p->ops.now()));
+        return 1;
+    }
     catchUp(p);
-    return input;
+    return 0;
 }
 
 void pcPacerKeyEvent(PcPacer* p) {

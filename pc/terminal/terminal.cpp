@@ -41,8 +41,8 @@ struct Terminal {
     TermInput input;
     TermScreen screen;
     TermPicture picture;
-    TermPage viewed;  // the cells to show: the rows of the page in view, or a picture in half blocks
-    TermPage page;    // the text page, of which a short terminal shows a view
+    TermGrid viewed;  // the cells to show: the rows of the page in view, or a picture in half blocks
+    TermGrid page;    // the text page, of which a short terminal shows a view
     TermView view;
     PcDisplay shown, current;  // last sent to the terminal; the display now
     PcPacer pacer;

@@ -13,9 +13,9 @@ char* filebuf[LIST_POOL_LINES];
 
 namespace {
 
-constexpr size_t kLongestLine = 85;        // newline included, terminator not
-constexpr size_t kCutAt = LIST_LINE_BUFFER;     // bytes gathered that force a cut
-constexpr size_t kKeptOfCut = 84;          // text bytes a cut line keeps
+constexpr size_t kLongestLine = LIST_LINE_BUFFER - 1;  // newline included, terminator not
+constexpr size_t kCutAt = LIST_LINE_BUFFER;            // bytes gathered that force a cut
+constexpr size_t kKeptOfCut = LIST_LINE_BUFFER - 2;    // text bytes a cut line keeps
 // The most of a file the loader reads. A full pool of 86-byte cut lines with
 // CR LF ends is under 50 KB; the rest leaves room for the NUL and CR bytes
 // that take no room in the pool, while a file that is nothing but those,

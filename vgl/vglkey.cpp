@@ -17,6 +17,7 @@ volatile uint8_t vglKeyStatus[4];
 
 namespace {
 
+constexpr uint8_t kNumLockFlag = 0x20;  // bit 5 of the BIOS keyboard flags
 int16_t NumLock;
 
 // Sees every make and break code before the BIOS does; nonzero swallows it.
@@ -41,8 +42,8 @@ int16_t vglTrapKeys() {
     for (auto& held : vglKeyStatus) held = 0;
     // Num Lock goes off while the trap is in, so that keypad 8, 2, 4 and 6
     // act as the arrows whose codes they share; it is put back afterwards.
-    NumLock = (pcBiosKbdFlags & PC_KBD_FLAG_NUMLOCK) ? 1 : 0;
-    pcBiosKbdFlags &= uint8_t(~PC_KBD_FLAG_NUMLOCK);
+    NumLock = (pcBiosKbdFlags & kNumLockFlag) ? 1 : 0;
+    pcBiosKbdFlags &= uint8_t(~kNumLockFlag);
     pcSetScanTap(trapCode);
     pcSetBreakIgnored(1);
     return 0;
@@ -51,6 +52,6 @@ int16_t vglTrapKeys() {
 int16_t vglReleaseKeys() {
     pcSetScanTap(nullptr);
     pcSetBreakIgnored(0);
-    if (NumLock) pcBiosKbdFlags |= PC_KBD_FLAG_NUMLOCK;
+    if (NumLock) pcBiosKbdFlags |= kNumLockFlag;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,7 +45,7 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
 }
 
 // The emulator shows every cell of the page, centred.
-::testing::AssertionResult showsPage(const Emulator& e, const TermScreen& s, const TermGrid& grid) {
+::testing::AssertionResult showsGrid(const Emulator& e, const TermScreen& s, const TermGrid& grid) {
     int left = (e.cols - grid.cols) / 2, top = (e.rows - grid.rows) / 2;
     for (int r = 0; r < grid.rows; r++) {
         for (int c = 0; c < grid.cols; c++) {
@@ -80,7 +81,7 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
     return ::testing::AssertionSuccess();
 }
 
-TermGrid blankPage(int cols, int rows, uint32_t bg) {
+TermGrid blankGrid(int cols, int rows, uint32_t bg) {
     TermGrid grid;
     grid.cols = cols;
     grid.rows = rows;
@@ -157,7 +158,7 @@ TEST(TerminalScreen, EveryDrawLeavesThePageOnScreen) {
                 else newLine(grid, r);
             }
         };
-        TermGrid grid = blankPage(80, 25, colour(0));
+        TermGrid grid = blankGrid(80, 25, colour(0));
         for (int step = 0; step < 400; step++) {
             int what = int(rng() % 7);
             if (what == 0) {  // scattered cells
@@ -198,7 +199,7 @@ TEST(TerminalScreen, EveryDrawLeavesThePageOnScreen) {
             std::string out;
             termScreenDraw(&s, grid, out);
             e.feed(out);
-            ASSERT_TRUE(showsPage(e, s, grid)) << "step " << step;
+            ASSERT_TRUE(showsGrid(e, s, grid)) << "step " << step;
         }
     }
 }
@@ -208,7 +209,7 @@ TEST(TerminalScreen, SendsOnlyWhatChanged) {
     TermScreen s;
     s.caps.bce = 1;
     termScreenReset(&s, 80, 25);
-    TermGrid grid = blankPage(80, 25, TERM_INDEXED | 0);
+    TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 0);
     for (int r = 1; r < 25; r++) writeText(&grid, 0, r, U"row " + std::u32string(1, char32_t(U'a' + r)), TERM_INDEXED | 15, TERM_INDEXED | 0);
     std::string out;
     termScreenDraw(&s, grid, out);
@@ -253,7 +254,7 @@ TEST(TerminalScreen, CursorMovesAreTheShortest) {
         s.caps.bce = 1;
         s.caps.axisMoves = c.axisMoves;
         termScreenReset(&s, 80, 25);
-        TermGrid grid = blankPage(80, 25, TERM_INDEXED | 0);
+        TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 0);
         std::string out;
         termScreenDraw(&s, grid, out);
         writeText(&grid, c.fromCol, c.fromRow, U"X", TERM_INDEXED | 15, TERM_INDEXED | 0);
@@ -264,7 +265,7 @@ TEST(TerminalScreen, CursorMovesAreTheShortest) {
         termScreenDraw(&s, grid, out);
         e.feed(out);
         EXPECT_EQ(out, std::string(c.move) + "Y");
-        EXPECT_TRUE(showsPage(e, s, grid));
+        EXPECT_TRUE(showsGrid(e, s, grid));
     }
 }
 
@@ -277,7 +278,7 @@ TEST(TerminalScreen, FullRowsRunOn) {
         s.caps.bce = 1;
         s.caps.pendingWrap = pendingWrap;
         termScreenReset(&s, 80, 25);
-        TermGrid grid = blankPage(80, 25, TERM_INDEXED | 0);
+        TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 0);
         std::string out;
         termScreenDraw(&s, grid, out);
         e.feed(out);
@@ -291,7 +292,7 @@ TEST(TerminalScreen, FullRowsRunOn) {
         termScreenDraw(&s, grid, out);
         e.feed(out);
         EXPECT_EQ(out, want) << pendingWrap;
-        EXPECT_TRUE(showsPage(e, s, grid));
+        EXPECT_TRUE(showsGrid(e, s, grid));
     }
 }
 
@@ -312,13 +313,44 @@ std::string proseLine(int n) {
 // lines of text and a blank last row (or 24 lines, to the last row).
 TermGrid pagerPage(int topLine, std::string (*line)(int) = pagerLine, int textRows = 23) {
     const uint32_t text = TERM_INDEXED | 15, black = TERM_INDEXED | 0, green = TERM_INDEXED | 2;
-    TermGrid grid = blankPage(80, 25, black);
+    TermGrid grid = blankGrid(80, 25, black);
     writeText(&grid, 0, 0, std::u32string(80, U' '), black, green);
     writeText(&grid, 0, 0, U"Commands: PgUp/PgDown ESC=Exit", black, green);
     std::string number = std::to_string(topLine);
     writeText(&grid, 52, 0, U"Line: " + std::u32string(number.begin(), number.end()) + U" out of 100", black, green);
     for (int r = 1; r <= textRows; r++) writeText(&grid, 0, r, line(topLine + r), text, black);
     return grid;
+}
+
+struct LineMove {
+    std::string out;   // the bytes that make the move
+    std::string line;  // the document line that comes in
+};
+
+// Draws the pager's first page on a terminal with `caps`, then moves it a
+// line at a time to each top line of `tops`; checks that the terminal shows
+// each page, and returns every move's bytes with the line that came in.
+std::vector<LineMove> lineMoves(const TermCaps& caps, std::initializer_list<int> tops, std::string (*line)(int),
+                                int textRows) {
+    Emulator e(80, 25);
+    TermScreen s;
+    s.caps = caps;
+    termScreenReset(&s, 80, 25);
+    std::string out;
+    termScreenDraw(&s, pagerPage(0, line, textRows), out);
+    e.feed(out);
+    std::vector<LineMove> moves;
+    int shownTop = 0;
+    for (int top : tops) {
+        out.clear();
+        TermGrid grid = pagerPage(top, line, textRows);
+        termScreenDraw(&s, grid, out);
+        e.feed(out);
+        EXPECT_TRUE(showsGrid(e, s, grid)) << top;
+        moves.push_back({out, line(top > shownTop ? top + textRows : top + 1)});
+        shownTop = top;
+    }
+    return moves;
 }
 
 // The pager's one-line moves: the terminal scrolls, the one new line and
@@ -338,31 +370,15 @@ TEST(TerminalScreen, LineMovesScrollTheTerminal) {
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.name);
-        Emulator e(80, 25);
-        TermScreen s;
-        s.caps = setup.caps;
-        termScreenReset(&s, 80, 25);
-        std::string out;
-        termScreenDraw(&s, pagerPage(0), out);
-        e.feed(out);
-        std::vector<std::string> moves;
-        int shownTop = 0;
-        for (int top : {1, 2, 1, 0}) {
-            out.clear();
-            TermGrid grid = pagerPage(top);
-            termScreenDraw(&s, grid, out);
-            e.feed(out);
-            ASSERT_TRUE(showsPage(e, s, grid)) << top;
-            std::string line = pagerLine(top > shownTop ? top + 23 : top + 1);  // the line that comes in
-            shownTop = top;
-            size_t lineBytes = s.caps.bce ? line.size() : 80;
-            EXPECT_NE(out.find(line), std::string::npos) << top;
-            EXPECT_LE(out.size(), lineBytes + 30) << top;  // one line of text, not 23
-            moves.push_back(out);
+        const std::vector<LineMove> moves = lineMoves(setup.caps, {1, 2, 1, 0}, pagerLine, 23);
+        for (const LineMove& m : moves) {
+            size_t lineBytes = setup.caps.bce ? m.line.size() : 80;
+            EXPECT_NE(m.out.find(m.line), std::string::npos) << m.line;
+            EXPECT_LE(m.out.size(), lineBytes + 30) << m.line;  // one line of text, not 23
         }
         if (setup.caps.pendingWrap) {
-            EXPECT_EQ(moves[0], "\r\n" + pagerLine(24) + "\x1b[2r\x1b[S\x1b[58C\x1b[30;42m1");
-            EXPECT_EQ(moves[1], "\b2\x1b[25H\x1b[97;40m" + pagerLine(25) + "\n");
+            EXPECT_EQ(moves[0].out, "\r\n" + pagerLine(24) + "\x1b[2r\x1b[S\x1b[58C\x1b[30;42m1");
+            EXPECT_EQ(moves[1].out, "\b2\x1b[25H\x1b[97;40m" + pagerLine(25) + "\n");
         }
     }
 }
@@ -382,25 +398,10 @@ TEST(TerminalScreen, ProseScrollsRatherThanClears) {
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.name);
-        Emulator e(80, 25);
-        TermScreen s;
-        s.caps = setup.caps;
-        termScreenReset(&s, 80, 25);
-        std::string out;
-        termScreenDraw(&s, pagerPage(0, proseLine, 24), out);
-        e.feed(out);
-        int shownTop = 0;
-        for (int top : {1, 2, 3, 2, 1, 0}) {
-            out.clear();
-            TermGrid grid = pagerPage(top, proseLine, 24);
-            termScreenDraw(&s, grid, out);
-            e.feed(out);
-            ASSERT_TRUE(showsPage(e, s, grid)) << top;
-            std::string line = proseLine(top > shownTop ? top + 24 : top + 1);
-            shownTop = top;
-            EXPECT_EQ(out.find("\x1b[J"), std::string::npos) << top;
-            EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << top;
-            EXPECT_LE(out.size(), line.size() + 30) << top;
+        for (const LineMove& m : lineMoves(setup.caps, {1, 2, 3, 2, 1, 0}, proseLine, 24)) {
+            EXPECT_EQ(m.out.find("\x1b[J"), std::string::npos) << m.line;
+            EXPECT_EQ(m.out.find("\x1b[2J"), std::string::npos) << m.line;
+            EXPECT_LE(m.out.size(), m.line.size() + 30) << m.line;
         }
     }
 }
@@ -409,7 +410,7 @@ TEST(TerminalScreen, PaletteChangesRecolourWithoutRedrawing) {
     Emulator e(80, 25);
     TermScreen s;
     termScreenReset(&s, 80, 25);
-    TermGrid grid = blankPage(80, 25, TERM_INDEXED | 1);
+    TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 1);
     writeText(&grid, 0, 0, U"faded", TERM_INDEXED | 14, TERM_INDEXED | 1);
     grid.paletteCount = 16;
     for (int k = 0; k < 16; k++) grid.palette[k] = uint32_t(k * 0x111111);
@@ -439,7 +440,7 @@ TEST(TerminalScreen, ColoursFallBackToWhatTheTerminalHas) {
         TermScreen s;
         s.caps.colours = c.colours;
         termScreenReset(&s, 1, 1);
-        TermGrid grid = blankPage(1, 1, c.rgb);
+        TermGrid grid = blankGrid(1, 1, c.rgb);
         std::string out;
         termScreenDraw(&s, grid, out);
         s.pen.sgrKnown = 0;  // as after a screen we did not draw
@@ -459,7 +460,7 @@ TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
         TermScreen s;
         s.caps.bce = bce;
         termScreenReset(&s, 30, 8);
-        TermGrid grid = blankPage(20, 5, 0x0000AA);
+        TermGrid grid = blankGrid(20, 5, 0x0000AA);
         writeText(&grid, 0, 0, U"text", 0xFFFFFF, 0x0000AA);
         grid.cursorVisible = 1;
         std::string out;
@@ -467,11 +468,11 @@ TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
         out.clear();
         termScreenBlank(&s, out);
         e.feed(out);
-        EXPECT_TRUE(showsPage(e, s, TermGrid{}));
+        EXPECT_TRUE(showsGrid(e, s, TermGrid{}));
         out.clear();
         termScreenDraw(&s, grid, out);
         e.feed(out);
-        EXPECT_TRUE(showsPage(e, s, grid));
+        EXPECT_TRUE(showsGrid(e, s, grid));
     }
 }
 
@@ -491,12 +492,12 @@ TEST(TerminalScreen, NoticeThenPageAgain) {
     out.clear();
     termScreenNotice(&s, "readfile needs a terminal of at least 80x25 characters; this one is 40x10.", out);
     EXPECT_EQ(out, "");  // already shown
-    TermGrid grid = blankPage(30, 5, 0x000000);
+    TermGrid grid = blankGrid(30, 5, 0x000000);
     writeText(&grid, 0, 0, U"back", 0xFFFFFF, 0);
     out.clear();
     termScreenDraw(&s, grid, out);
     e.feed(out);
-    EXPECT_TRUE(showsPage(e, s, grid));  // the notice is gone, the surround black
+    EXPECT_TRUE(showsGrid(e, s, grid));  // the notice is gone, the surround black
 }
 
 }  // namespace

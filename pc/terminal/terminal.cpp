@@ -212,15 +212,17 @@ void ringBell(std::string& out) {
     term->bellSentAt = pcFrame();
 }
 
-void drawDisplay(std::string& out) {
+// Returns 0 when the picture is paced and part of it is still to come.
+int drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         term->input.blind = 0;
-        if (!termPictureDraw(&term->picture, &term->screen, &term->viewed, term->utf8, term->palette, out)) return;  // paced
+        if (!termPictureDraw(&term->picture, &term->screen, &term->viewed, term->utf8, term->palette, out)) return 0;
     } else {
         termPictureLeave(&term->picture, out);
         drawText(out);
     }
     remember();
+    return 1;
 }
 
 // When a peek of the short view ends, and the text page shows again.
@@ -232,10 +234,10 @@ int present(int) {
     if (termTtyTakeResize()) resize();
     std::string out;
     bool viewDue = peekEnd() <= now();  // a peek ends
-    if (displayChanged() || viewDue) drawDisplay(out);
+    const int shown = displayChanged() || viewDue ? drawDisplay(out) : 1;
     ringBell(out);
     if (!out.empty()) termTtyWrite(out);
-    return !displayChanged();
+    return shown;
 }
 
 // ---- the host

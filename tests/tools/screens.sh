@@ -23,11 +23,11 @@ start="Space Space"
 pagerMoves=("" "Down" "Down Down Up" "PgDn" "PgDn PgDn Up" "PgDn Space Enter" "CtrlEnd" "CtrlEnd Up"
     "CtrlEnd PgUp" "CtrlPgDn CtrlPgUp" "Home End")
 
-# A menu reached by `path`, with `count` entries, of which those in `docs`
-# open documents and `pics` open pictures.
+# A menu reached by `path`, highlighting entry 0 on entry, with entries 1 to
+# `count`, of which those in `docs` open documents and `pics` pictures.
 menu() {
     local tag=$1 path=$2 count=$3 docs=$4 pics=$5
-    for i in $(seq 0 "$((count - 1))"); do
+    for i in $(seq 0 "$count"); do
         local at="$path$(downs "$i")"
         dump "$tag-menu-$i" "$at"
         if [[ " $docs " == *" $i "* ]]; then
@@ -38,10 +38,10 @@ menu() {
     dump "$tag-up" "$path Up"
 }
 
-menu main "$start" 10 "0 2 4 5 6 8" ""
-menu tales "$start Down Enter" 10 "0 1 2 3 4 5 6 7 8" ""
-menu records "$start$(downs 7) Enter" 11 "1 2 3 4 5 6 7 8 9" ""
-menu dossier "$start$(downs 7) Enter Enter" 12 "0 1 2 3 4 5 6 7 8 9 10" ""
-menu gallery "$start$(downs 3) Enter" 10 "" "0 1 2 3 4 5 6 7 8"
+menu main "$start" 10 "1 3 5 6 7 9" ""
+menu tales "$start$(downs 2) Enter" 10 "1 2 3 4 5 6 7 8 9" ""
+menu records "$start$(downs 8) Enter" 11 "2 3 4 5 6 7 8 9 10" ""
+menu dossier "$start$(downs 8) Enter Down Enter" 12 "1 2 3 4 5 6 7 8 9 10 11" ""
+menu gallery "$start$(downs 4) Enter" 10 "" "1 2 3 4 5 6 7 8 9"
 dump intro "Space"
 echo "$n screens in $out"

@@ -18,10 +18,15 @@ int present(PcPacer* p) {
     return p->ops.present(all);
 }
 
-// Gives the machine the ticks that have passed and shows them; returns
-// whether there were any.
-bool catchUp(PcPacer* p) {
-    if (!pcAdvanceFramesTo(&p->ticks, pcPacerTicksBy(p, p->ops.now()))) return false;
+// Gives the machine the ticks that have passed (or just one, when the
+// front end drops late ticks and this is not the end of a rest) and shows
+// them; returns whether there were any.
+bool catchUp(PcPacer* p, bool rested = false) {
+    const uint64_t due = pcPacerTicksBy(p, p->ops.now());
+    if (due <= p->ticks) return false;
+    uint64_t from = p->ops.dropLate && !rested ? due - 1 : p->ticks;
+    pcAdvanceFramesTo(&from, due);
+    p->ticks = due;
     present(p);
     return true;
 }
@@ -70,7 +75,7 @@ int pcPacerIdle(PcPacer* p, int reason) {
         pcAdvanceFramesTo(&p->ticks, pcPacerTicksBy(p, p->ops.now()));
         return 1;
     }
-    catchUp(p);
+    catchUp(p, rest > 0);
     return 0;
 }
 

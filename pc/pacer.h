@@ -28,6 +28,12 @@ struct PcPacerOps {
     // the next phase and holds the cursor steady once the machine stays
     // still for long (pc/quiet.h).
     int phases;
+    // A frame or a tick that finds the clock late by several ticks gives the
+    // machine one (the clock goes on from there), but the end of a rest all
+    // that passed: for a front end whose present can take longer than a
+    // frame (a terminal slow to take a picture), whose budget of bytes a
+    // burst of frames would only swell. Else every tick that passed.
+    int dropLate;
 };
 
 struct PcPacer {

@@ -342,7 +342,7 @@ int pcTerminalStart() {
     term->setup = screenOn + modes;
     termTtySetRestore(restoreBytes(info, a));
     resize();
-    pcPacerStart(&term->pacer, PcPacerOps{pacerNow, wait, poll, present, 0});
+    pcPacerStart(&term->pacer, PcPacerOps{pacerNow, wait, poll, present, 0, 1});
     pcSetHost(&kHost);
     return 0;
 }

@@ -143,6 +143,6 @@ void pcWebStart() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, onPointer);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
-    pcPacerStart(&pacer, PcPacerOps{now, wait, poll, present, 1});
+    pcPacerStart(&pacer, PcPacerOps{now, wait, poll, present, 1, 0});
     pcSetHost(&kHost);
 }

@@ -165,7 +165,7 @@ int pcWindowModuleStart(std::string* why) {
     windowKeyboardStart(SDL_GetModState());
     if (const char* path = std::getenv("READFILE_LATENCY_LOG"); path && *path) latencyLog = std::fopen(path, "w");
     clockRate = SDL_GetPerformanceFrequency();
-    pcPacerStart(&pacer, PcPacerOps{now, wait, poll, present, 1});
+    pcPacerStart(&pacer, PcPacerOps{now, wait, poll, present, 1, 0});
     pcSetHost(&kHost);
     return 0;
 }

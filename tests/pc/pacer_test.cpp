@@ -34,7 +34,8 @@ void fakePoll() {}
 int fakePresent(int) { return ++presents, 1; }
 
 struct Pacer : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override { start(0); }
+    static void start(int dropLate) {
         pcReset();
         pcSetCursorShape(PC_CURSOR_HIDDEN);
         clockNow = 5'000'000'123;  // any start will do
@@ -43,7 +44,7 @@ struct Pacer : ::testing::Test {
         waits.clear();
         presents = 0;
         pacer = PcPacer{};
-        pcPacerStart(&pacer, PcPacerOps{fakeNow, fakeWait, fakePoll, fakePresent, 0});
+        pcPacerStart(&pacer, PcPacerOps{fakeNow, fakeWait, fakePoll, fakePresent, 0, dropLate});
     }
     static int64_t tickTime(uint64_t n) { return pcPacerTickTime(&pacer, n); }
     // The program polls an unchanged machine until the pacer rests.
@@ -66,25 +67,30 @@ TEST_F(Pacer, TicksFromTheTimeOfTickNIsN) {
 }
 
 // Each retrace wait sleeps once, to the start of the next tick, wherever in
-// a tick it began; a wait after a stall gives the machine the ticks missed.
+// a tick it began; a wait after a stall gives the machine the ticks missed,
+// or one tick where late ticks are dropped.
 TEST_F(Pacer, AFrameWaitEndsAtTheStartOfTheNextTick) {
-    for (uint32_t frame = 1; frame <= 3; frame++) {
+    for (int dropLate : {0, 1}) {
+        SCOPED_TRACE(dropLate);
+        start(dropLate);
+        for (uint32_t frame = 1; frame <= 3; frame++) {
+            pcPacerIdle(&pacer, PC_IDLE_FRAME);
+            EXPECT_EQ(pcFrame(), frame);
+            EXPECT_EQ(clockNow, tickTime(frame));
+        }
+        EXPECT_EQ(waits.size(), 3u);
+        clockNow += 5000;  // the program works into tick 3
         pcPacerIdle(&pacer, PC_IDLE_FRAME);
-        EXPECT_EQ(pcFrame(), frame);
-        EXPECT_EQ(clockNow, tickTime(frame));
-    }
-    EXPECT_EQ(waits.size(), 3u);
-    clockNow += 5000;  // the program works into tick 3
-    pcPacerIdle(&pacer, PC_IDLE_FRAME);
-    EXPECT_EQ(pcFrame(), 4u);
-    EXPECT_EQ(clockNow, tickTime(4));
+        EXPECT_EQ(pcFrame(), 4u);
+        EXPECT_EQ(clockNow, tickTime(4));
 
-    clockNow += 1'000'000;  // a stall of a second
-    const uint64_t due = pcPacerTicksBy(&pacer, clockNow);
-    pcPacerIdle(&pacer, PC_IDLE_FRAME);
-    EXPECT_EQ(pcFrame(), due + 1);
-    EXPECT_EQ(clockNow, tickTime(due + 1));
-    EXPECT_EQ(waits.size(), 5u);
+        clockNow += 1'000'000;  // a stall of a second
+        const uint64_t due = pcPacerTicksBy(&pacer, clockNow);
+        pcPacerIdle(&pacer, PC_IDLE_FRAME);
+        EXPECT_EQ(pcFrame(), dropLate ? 5u : due + 1);
+        EXPECT_EQ(clockNow, tickTime(due + 1));
+        EXPECT_EQ(waits.size(), 5u);
+    }
 }
 
 // A key wait shows the screen before it sleeps, sleeps one tick while the
@@ -106,17 +112,23 @@ TEST_F(Pacer, AKeyWaitPresentsThenSleepsToTheNextTick) {
     EXPECT_TRUE(waits.empty());
 }
 
+// The end of a rest gives every frame of it, also where late ticks are
+// dropped.
 TEST_F(Pacer, PollingAStillMachineRestsThroughFramesInOneWait) {
-    pollUntilResting();
-    const uint32_t before = pcFrame();
-    pcPacerIdle(&pacer, PC_IDLE_KEY);
-    EXPECT_EQ(waits, std::vector<int64_t>{tickTime(before + PC_QUIET_MAX_REST_FRAMES)});
-    EXPECT_EQ(pcFrame(), before + PC_QUIET_MAX_REST_FRAMES);
-    // A change on the machine ends the resting: the next wait is one tick.
-    pcTextMem[0] ^= 1;
-    waits.clear();
-    pcPacerIdle(&pacer, PC_IDLE_KEY);
-    EXPECT_EQ(waits, std::vector<int64_t>{tickTime(pcFrame())});
+    for (int dropLate : {0, 1}) {
+        SCOPED_TRACE(dropLate);
+        start(dropLate);
+        pollUntilResting();
+        const uint32_t before = pcFrame();
+        pcPacerIdle(&pacer, PC_IDLE_KEY);
+        EXPECT_EQ(waits, std::vector<int64_t>{tickTime(before + PC_QUIET_MAX_REST_FRAMES)});
+        EXPECT_EQ(pcFrame(), before + PC_QUIET_MAX_REST_FRAMES);
+        // A change on the machine ends the resting: the next wait is one tick.
+        pcTextMem[0] ^= 1;
+        waits.clear();
+        pcPacerIdle(&pacer, PC_IDLE_KEY);
+        EXPECT_EQ(waits, std::vector<int64_t>{tickTime(pcFrame())});
+    }
 }
 
 // A key event in the middle of a rest ends it there, whether it queued a

@@ -58,6 +58,10 @@ CASES = [
     (headless, ['--help'], {}, 0, 'out', 'Usage: readfile-headless [--dir DIR] [--keys "KEY KEY ..."] [--heap BYTES]'),
     (headless, ['--keys', 'Enter', '--version'], {}, 0, 'out', 'readfile-headless ' + version),
     (headless, ['--bogus', '1'], {}, 64, 'err', 'readfile-headless: unknown option --bogus'),
+    # --heap takes plain decimal digits and nothing else.
+    *[(headless, ['--heap', value], {}, 64, 'err',
+       "readfile-headless: --heap takes a positive number of bytes, not '%s'" % value)
+      for value in [' 5', '5 ', '+5', '-3', '0x100', '1e3', '0', '', '99999999999999999999999']],
     (headless, ['--dir', missing], {}, 64, 'err',
      'readfile-headless: cannot enter %s: No such file or directory' % missing),
     (vgldemo, ['--help'], {}, 0, 'out', 'Usage: vgldemo [--frontend window|terminal] [--help] [--version]'),

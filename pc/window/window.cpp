@@ -4,6 +4,7 @@
 // display at each tick when it has changed, and otherwise sleeps.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>  // program_invocation_short_name
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "pc/host.h"
 #include "pc/image.h"
 #include "pc/quiet.h"
+#include "pc/window/answer.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
 #include "pc/window/keyboard.h"
@@ -168,9 +170,35 @@ void shutdown(int) {
 
 const PcHost kHost = {idle, bell, nullptr, shutdown};
 
+// ---- the start
+
+// How long a display may take to answer before the terminal stands in; a
+// display over a slow network answers in well under a second.
+constexpr int kAnswerWithinMs = 5000;
+
+// SDL's video drivers that show nothing on any screen.
+bool showsNothing(const char* driver) {
+    for (const char* invisible : {"dummy", "offscreen", "evdev"}) {
+        if (!SDL_strcasecmp(driver, invisible)) return true;
+    }
+    return false;
+}
+
+// Whether every driver of a comma-separated list talks to a display server.
+bool displayServersOnly(const std::string& drivers) {
+    size_t at = 0;
+    do {
+        const size_t end = std::min(drivers.find(',', at), drivers.size());
+        const std::string name = drivers.substr(at, end - at);
+        if (SDL_strcasecmp(name.c_str(), "x11") && SDL_strcasecmp(name.c_str(), "wayland")) return false;
+        at = end + 1;
+    } while (at <= drivers.size());
+    return !drivers.empty();
+}
+
 }  // namespace
 
-int pcWindowModuleStart(std::string* why) {
+int pcWindowModuleStart(std::string* why, int visibleOnly) {
     const char* name = program_invocation_short_name;
     // Only a desktop's display will do: SDL would otherwise go on to the
     // console's graphics devices or to drawing off screen, where nobody sees
@@ -184,19 +212,36 @@ int pcWindowModuleStart(std::string* why) {
         drivers += drivers.empty() ? "wayland" : ",wayland";
         where += (where.empty() ? "WAYLAND_DISPLAY=" : " or WAYLAND_DISPLAY=") + std::string(w);
     }
-    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && where.empty()) {
-        where = std::string("SDL_VIDEODRIVER=") + forced;
-    }
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && where.empty()) where = std::string("SDL_VIDEODRIVER=") + forced;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (displayServersOnly(forced ? forced : drivers) &&
+        windowDisplayAnswers(kAnswerWithinMs) == WINDOW_SILENT) {
+        *why = "the display (" + where + ") did not answer within " + std::to_string(kAnswerWithinMs / 1000) + " s";
+        return PC_DISPLAY_SILENT;
+    }
+    // SDL's events first, whose signal handlers ours take over, then its
+    // video, which may still wait on a display that stopped answering.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        *why = std::string("cannot start SDL: ") + SDL_GetError();
+        return PC_NO_WINDOW;
+    }
+    windowCatchStartSignals();
     // SDL's own words here ("x11 not available") say less than this does.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *why = "cannot open a window on " + where;
-        return 1;
+        SDL_Quit();
+        return PC_NO_WINDOW;
+    }
+    if (visibleOnly && showsNothing(SDL_GetCurrentVideoDriver())) {
+        *why = std::string("SDL's video driver ") + SDL_GetCurrentVideoDriver() + " shows no window";
+        SDL_Quit();
+        return PC_NO_WINDOW;
     }
     if (windowScreenOpen(name) != 0) {
         *why = "cannot open a window on " + where + ": " + SDL_GetError();
         SDL_Quit();
-        return 1;
+        return PC_NO_WINDOW;
     }
     windowCatchHostFaults();
     SDL_StartTextInput();

@@ -25,6 +25,8 @@ declare -A seeds=(
   [font]="demo/DEMO.FNT"
   [uncrunch]="fuzz/uncrunch/seeds/*"
   [termkeys]="fuzz/termkeys/seeds/*"
+  [fontsource]="fuzz/fontsource/seeds/*"
+  [crunch]="fuzz/crunch/seeds/*"
 )
 
 # The targets are those fuzz/targets.cmake lists.

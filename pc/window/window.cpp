@@ -90,8 +90,70 @@ bool isCtrlC(const SDL_KeyboardEvent& k) {
            !(k.keysym.mod & (KMOD_ALT | KMOD_SHIFT));
 }
 
+// ---- the pointer: mouse and touch
+
+constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
+// A finger that moves less than this (a fraction of the picture's height)
+// between down and up taps; more, and it swipes, a line a text row moved.
+constexpr float kTapSlop = 0.02f;
+
+struct Finger {
+    SDL_FingerID id = 0;
+    bool down = false, swiped = false;
+    float startY = 0, lastY = 0;  // in the window's normalized coordinates
+};
+Finger finger;
+
+void tapAt(int x, int y) {
+    int col, row;
+    windowScreenCellAt(x, y, &col, &row);
+    pcPointerTap(col, row);
+}
+
+// Touch: one finger at a time; SDL's mouse events made from touches are
+// left aside, so that a swipe does not also tap where it began.
+void touch(const SDL_TouchFingerEvent& t) {
+    int w, h;
+    SDL_GetWindowSize(SDL_GetWindowFromID(t.windowID), &w, &h);
+    const int picture = windowScreenPictureHeight();
+    if (t.type == SDL_FINGERDOWN) {
+        if (!finger.down) finger = {t.fingerId, true, false, t.y, t.y};
+        return;
+    }
+    if (!finger.down || t.fingerId != finger.id) return;
+    if (t.type == SDL_FINGERMOTION && picture > 0) {
+        // Lines as the finger moves: up moves the text up, as paper would.
+        const float rowHeight = float(picture) / float(PC_TEXT_ROWS) / float(std::max(1, h));
+        if (std::fabs(t.y - finger.startY) >= kTapSlop * float(picture) / float(std::max(1, h))) finger.swiped = true;
+        const int lines = int((finger.lastY - t.y) / rowHeight);
+        if (finger.swiped && lines) {
+            pcPointerScroll(lines);
+            finger.lastY -= float(lines) * rowHeight;
+        }
+    } else if (t.type == SDL_FINGERUP) {
+        if (!finger.swiped) tapAt(int(t.x * float(w)), int(t.y * float(h)));
+        finger.down = false;
+    }
+}
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:  // the primary button only: a right click does nothing
+            pcQuietKeyEvent(&quiet);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) tapAt(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || !e.wheel.y) break;
+            pcQuietKeyEvent(&quiet);
+            // Up (away from the user) is negative lines: towards the start.
+            pcPointerScroll((e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y) * kWheelLines);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            pcQuietKeyEvent(&quiet);
+            touch(e.tfinger);
+            break;
         case SDL_QUIT:  // the window closed (or SIGINT, SIGTERM)
             pcExit(windowQuitStatus());
         case SDL_KEYDOWN:

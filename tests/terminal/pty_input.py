@@ -239,6 +239,24 @@ def key_flood():
     t.close()
 
 
+def mouse_flood():
+    """8 MB of mouse reports (wheel notches and clicks) in a document:
+    memory stays bounded and Ctrl-C acts."""
+    t = Terminal()
+    to_main_menu(t)
+    t.keys(b'\r')  # the first document
+    base = t.peak_rss_mb()
+    t.send((b'\x1b[<65;40;10M' + b'\x1b[<0;40;20M\x1b[<0;40;20m') * 200_000)
+    time.sleep(0.5)
+    rss = t.peak_rss_mb() - base
+    t.send(b'\x03')
+    status = t.wait(limit=20)
+    check(rss < 48, 'mouse flood: peak RSS grew by %.0f MB' % rss)
+    check(status == 130, 'mouse flood: want status 130, got %s' % status)
+    print('mouse flood: peak RSS grew by %.1f MB' % rss)
+    t.close()
+
+
 def unterminated_paste():
     """A paste start without its end: Escape works again after a pause."""
     t = Terminal()
@@ -357,7 +375,7 @@ def stop_mid_sixel():
 
 
 # The cases run side by side, each with a program and a terminal of its own;
-# the key flood, which keeps a core busy, runs on its own afterwards.
+# the floods, which keep a core busy, run on their own afterwards.
 CASES = [paste_plain, paste_plain_in_pieces, paste_bracketed, paste_cut_by_sigterm, unterminated_paste, split_key,
          resize_during_queries, suspend_without_job_control, stop_mid_sixel]
 jobs = [threading.Thread(target=case) for case in CASES if not ONLY or case.__name__ in ONLY]
@@ -367,5 +385,7 @@ for job in jobs:
     job.join()
 if not ONLY or 'key_flood' in ONLY:
     key_flood()
+if not ONLY or 'mouse_flood' in ONLY:
+    mouse_flood()
 print('%d failure(s)' % failures)
 sys.exit(1 if failures else 0)

@@ -5,7 +5,7 @@ const char* const MainLabels[11] = {
     " ",
     "I)    A Short History of Roughness",
     "II)   Tales from the History of Fractals",
-    "III)  Timeline, 1872 to 1990",
+    "III)  Timeline, 1806 to 1990",
     "IV)   Picture Gallery",
     "V)    How Long Is the Coast of Britain?",
     "VI)   What Is a Fractal Dimension?",
@@ -46,23 +46,26 @@ const char* const RecordsLabels[12] = {
     "I)    The Dossier: Longer Studies",
     "II)   Iteration Theory, part 1",
     "III)  Iteration Theory, part 2",
-    "IV)   Bibliography of the Sources, A to K",
-    "V)    Bibliography of the Sources, L to Z",
-    "VI)   Questions and Answers",
-    "VII)  Iterated Function Systems, part 1",
-    "VIII) Iterated Function Systems, part 2",
-    "IX)   Iterated Function Systems, part 3",
-    "X)    Glossary",
+    "IV)   Questions and Answers",
+    "V)    Iterated Function Systems, part 1",
+    "VI)   Iterated Function Systems, part 2",
+    "VII)  Iterated Function Systems, part 3",
+    "VIII) Glossary",
+    "IX)   Bibliography of the Sources, A to K",
+    "X)    Bibliography of the Sources, L to Z",
     "XI)   Back",
 };
 
+// The works of reference close the menu: the glossary, then the
+// bibliography, whose two parts stay next to each other.
 const char* const RecordsFiles[12] = {
-    nullptr,        nullptr,   "iter.pt1", "iter.pt2", "biblio.pt1",   "biblio.pt2",
-    "fractals.faq", "ifs.pt1", "ifs.pt2",  "ifs.pt3",  "glossary.txt", nullptr,
+    nullptr,   nullptr,   "iter.pt1",     "iter.pt2",   "fractals.faq", "ifs.pt1",
+    "ifs.pt2", "ifs.pt3", "glossary.txt", "biblio.pt1", "biblio.pt2",   nullptr,
 };
 
 // Each entry is a study of its own. Studies that share a stem share a theme:
-// dynamics from Poincare to strange attractors, and chance in nature.
+// dynamics from Poincare to strange attractors, and chance in nature. The
+// two studies of iteration in the plane come together, Julia's first.
 const char* const DossierLabels[13] = {
     " ",
     "I)    Poincar\x82's Tangle and the Birth of Chaos",
@@ -71,30 +74,30 @@ const char* const DossierLabels[13] = {
     "IV)   Julia and Fatou: the Iteration of Rational Functions, part 1",
     "V)    Julia and Fatou: the Iteration of Rational Functions, part 2",
     "VI)   Julia and Fatou: the Iteration of Rational Functions, part 3",
-    "VII)  Random Fractals in Physics",
-    "VIII) Landscapes by Computer",
-    "IX)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 1",
-    "X)    Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 2",
-    "XI)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 3",
+    "VII)  Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 1",
+    "VIII) Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 2",
+    "IX)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 3",
+    "X)    Random Fractals in Physics",
+    "XI)   Landscapes by Computer",
     "XII)  Back",
 };
 
 const char* const DossierFiles[13] = {
     nullptr,      "dynamics.pt1", "dynamics.pt2", "dynamics.pt3", "julia.pt1",  "julia.pt2", "julia.pt3",
-    "nature.pt1", "nature.pt2",   "mandel.pt1",   "mandel.pt2",   "mandel.pt3", nullptr,
+    "mandel.pt1", "mandel.pt2",   "mandel.pt3",   "nature.pt1",   "nature.pt2", nullptr,
 };
 
 // In date order of what they show: 1872, 1879 (Cayley's question), 1891,
-// 1904, 1915, 1918 (Julia's memoir), 1938, 1980, 1988.
+// 1915, 1918 (Julia's memoir), 1938, 1976, 1980, 1988.
 const char* const ImagesLabels[11] = {
     " ",
     "I)     Weierstrass's Function",
     "II)    Newton's Method for z^3 = 1",
     "III)   Hilbert's Space-Filling Curve",
-    "IV)    The Koch Snowflake",
-    "V)     Sierpinski's Triangle",
-    "VI)    Douady's Rabbit, a Julia Set",
-    "VII)   L\x82vy's C Curve",
+    "IV)    Sierpinski's Triangle",
+    "V)     Douady's Rabbit, a Julia Set",
+    "VI)    L\x82vy's C Curve",
+    "VII)   H\x82non's Strange Attractor",
     "VIII)  The Mandelbrot Set",
     "IX)    Barnsley's Fern",
     "X)     Back",
@@ -102,7 +105,7 @@ const char* const ImagesLabels[11] = {
 
 const char* const PictureStem = "plate";
 const char* const PictureExt = ".pic";
-const int PictureNumbers[11] = {0, 1, 2, 4, 5, 7, 8, 10, 9, 6, 0};
+const int PictureNumbers[11] = {0, 1, 2, 4, 7, 8, 10, 5, 9, 6, 0};
 
 const char* const SplashFile = "splash.gif";
 

@@ -41,8 +41,9 @@ Uint64 tickTime(uint64_t tick) {
 PcImage image;
 bool mustPresent = true;  // the window needs drawing whatever the picture
 
-// READFILE_LATENCY_LOG: one line per key press, the microseconds from the
-// press reaching the program to the end of the next present.
+// READFILE_LATENCY_LOG: one line per key press (or click, or wheel notch),
+// the microseconds from the press reaching the program to the end of the
+// next present.
 FILE* latencyLog;
 Uint64 keyPressedAt;
 
@@ -104,7 +105,13 @@ struct Finger {
 };
 Finger finger;
 
+// An input the latency log times, from here to the end of the next present.
+void noteInput() {
+    if (latencyLog && !keyPressedAt) keyPressedAt = now();
+}
+
 void tapAt(int x, int y) {
+    noteInput();
     int col, row;
     windowScreenCellAt(x, y, &col, &row);
     pcPointerTap(col, row);
@@ -145,6 +152,7 @@ void handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID || !e.wheel.y) break;
             pcQuietKeyEvent(&quiet);
+            noteInput();
             // Up (away from the user) is negative lines: towards the start.
             pcPointerScroll((e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y) * kWheelLines);
             break;
@@ -165,7 +173,7 @@ void handle(const SDL_Event& e) {
                 break;
             }
             keySeen = true;
-            if (e.type == SDL_KEYDOWN && latencyLog && !keyPressedAt) keyPressedAt = now();
+            if (e.type == SDL_KEYDOWN) noteInput();
             if (windowKeyEvent(e.key)) breakSeen = true;
             if (isCtrlC(e.key)) {  // at once, whatever keys are queued before it
                 pcCtrlBreak();

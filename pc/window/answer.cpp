@@ -1,6 +1,7 @@
 #include "pc/window/answer.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -39,7 +40,7 @@ int awaitByte(int fd, int withinMs, char* byte) {
 
 }  // namespace
 
-int windowDisplayAnswers(int withinMs) {
+int windowDisplayAnswers(int withinMs, bool x11Only) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return WINDOW_ANSWERS;  // cannot ask: let SDL find out
     const pid_t parent = getpid();
@@ -54,7 +55,9 @@ int windowDisplayAnswers(int withinMs) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(1);
         close(pipeFds[0]);
-        const char opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+        // On X the connection's setup is what a silent server never
+        // answers, and costs a fraction of SDL's whole start.
+        const char opened = x11Only ? XOpenDisplay(nullptr) != nullptr : SDL_Init(SDL_INIT_VIDEO) == 0;
         (void)!write(pipeFds[1], &opened, 1);
         _exit(0);
     }

@@ -5,8 +5,8 @@
 
 enum { WINDOW_ANSWERS, WINDOW_REFUSES, WINDOW_SILENT };
 
-// Opens SDL's video on the display in a child process, which is given up
-// after `withinMs`. Returns WINDOW_ANSWERS when it opened, WINDOW_REFUSES
-// when it failed (or the child died), WINDOW_SILENT when it had not
-// finished in time.
-int windowDisplayAnswers(int withinMs);
+// Connects to the display in a child process, which is given up after
+// `withinMs`: X's connection alone when `x11Only`, else SDL's video.
+// Returns WINDOW_ANSWERS when it connected, WINDOW_REFUSES when it failed
+// (or the child died), WINDOW_SILENT when it had not finished in time.
+int windowDisplayAnswers(int withinMs, bool x11Only);

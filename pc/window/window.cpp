@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "pc/display.h"
@@ -254,13 +255,15 @@ bool showsNothing(const char* driver) {
     return false;
 }
 
-// Whether every driver of a comma-separated list talks to a display server.
-bool displayServersOnly(const std::string& drivers) {
+// Whether every driver of a comma-separated list is one of `names`.
+bool driversAmong(const std::string& drivers, std::initializer_list<const char*> names) {
     size_t at = 0;
     do {
         const size_t end = std::min(drivers.find(',', at), drivers.size());
-        const std::string name = drivers.substr(at, end - at);
-        if (SDL_strcasecmp(name.c_str(), "x11") && SDL_strcasecmp(name.c_str(), "wayland")) return false;
+        const std::string driver = drivers.substr(at, end - at);
+        if (std::none_of(names.begin(), names.end(), [&](const char* n) { return !SDL_strcasecmp(driver.c_str(), n); })) {
+            return false;
+        }
         at = end + 1;
     } while (at <= drivers.size());
     return !drivers.empty();
@@ -285,8 +288,9 @@ int pcWindowModuleStart(std::string* why, int visibleOnly) {
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     if (forced && where.empty()) where = std::string("SDL_VIDEODRIVER=") + forced;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (displayServersOnly(forced ? forced : drivers) &&
-        windowDisplayAnswers(kAnswerWithinMs) == WINDOW_SILENT) {
+    const std::string wanted = forced ? forced : drivers;
+    if (driversAmong(wanted, {"x11", "wayland"}) &&
+        windowDisplayAnswers(kAnswerWithinMs, driversAmong(wanted, {"x11"})) == WINDOW_SILENT) {
         *why = "the display (" + where + ") did not answer within " + std::to_string(kAnswerWithinMs / 1000) + " s";
         return PC_DISPLAY_SILENT;
     }

@@ -20,6 +20,7 @@
 #include "pc/window/answer.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
+#include "pc/window/gesture.h"
 #include "pc/window/keyboard.h"
 #include "pc/window/screen.h"
 
@@ -95,16 +96,7 @@ bool isCtrlC(const SDL_KeyboardEvent& k) {
 // ---- the pointer: mouse and touch
 
 constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
-// A finger that moves less than this (a fraction of the picture's height)
-// between down and up taps; more, and it swipes, a line a text row moved.
-constexpr float kTapSlop = 0.02f;
-
-struct Finger {
-    SDL_FingerID id = 0;
-    bool down = false, swiped = false;
-    float startY = 0, lastY = 0;  // in the window's normalized coordinates
-};
-Finger finger;
+WindowFinger finger;
 
 // An input the latency log times, from here to the end of the next present.
 void noteInput() {
@@ -118,29 +110,18 @@ void tapAt(int x, int y) {
     pcPointerTap(col, row);
 }
 
-// Touch: one finger at a time; SDL's mouse events made from touches are
-// left aside, so that a swipe does not also tap where it began.
+// Touch: SDL's mouse events made from touches are left aside, so that a
+// swipe does not also tap where it began.
 void touch(const SDL_TouchFingerEvent& t) {
     int w, h;
     SDL_GetWindowSize(SDL_GetWindowFromID(t.windowID), &w, &h);
-    const int picture = windowScreenPictureHeight();
     if (t.type == SDL_FINGERDOWN) {
-        if (!finger.down) finger = {t.fingerId, true, false, t.y, t.y};
-        return;
-    }
-    if (!finger.down || t.fingerId != finger.id) return;
-    if (t.type == SDL_FINGERMOTION && picture > 0) {
-        // Lines as the finger moves: up moves the text up, as paper would.
-        const float rowHeight = float(picture) / float(PC_TEXT_ROWS) / float(std::max(1, h));
-        if (std::fabs(t.y - finger.startY) >= kTapSlop * float(picture) / float(std::max(1, h))) finger.swiped = true;
-        const int lines = int((finger.lastY - t.y) / rowHeight);
-        if (finger.swiped && lines) {
-            pcPointerScroll(lines);
-            finger.lastY -= float(lines) * rowHeight;
-        }
-    } else if (t.type == SDL_FINGERUP) {
-        if (!finger.swiped) tapAt(int(t.x * float(w)), int(t.y * float(h)));
-        finger.down = false;
+        windowFingerDown(&finger, t.fingerId, t.y);
+    } else if (t.type == SDL_FINGERMOTION) {
+        const float rowHeight = float(windowScreenPictureHeight()) / float(PC_TEXT_ROWS) / float(std::max(1, h));
+        if (int lines = windowFingerMove(&finger, t.fingerId, t.y, rowHeight)) pcPointerScroll(lines);
+    } else if (windowFingerUp(&finger, t.fingerId)) {
+        tapAt(int(t.x * float(w)), int(t.y * float(h)));
     }
 }
 

@@ -288,10 +288,11 @@ bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error
                 pos = end;
             }
         } else if (option == "--heap") {
-            char* end = nullptr;
+            // Plain decimal digits only: no sign, blank, base prefix or exponent.
+            bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
             errno = 0;
-            unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end || errno || value[0] == '-' || bytes == 0) {
+            unsigned long long bytes = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
+            if (errno || bytes == 0) {
                 error = "--heap takes a positive number of bytes, not '" + value + "'";
                 return false;
             }

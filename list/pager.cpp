@@ -91,6 +91,11 @@ int16_t moved(int key, int16_t top, int16_t last) {
     return int16_t(std::clamp(t, 0, int(last)));
 }
 
+// The page's rows as the machine's pointer counts them, from 0.
+void tellView(const char* filename, int16_t top, int16_t linecount) {
+    pcViewDocument(filename, top + 1, linecount, FIRST_TEXT_ROW - 1, LAST_ROW - 1);
+}
+
 // The words of the last find and the match it marked (line -1: none
 // marked). A move takes the mark away.
 struct Finding {
@@ -141,7 +146,7 @@ int16_t find(char** filebuf, int16_t linecount, int16_t top, int key, Finding& f
 }
 
 // The pager, opened at the first match of `words` when they are given.
-int page(char** filebuf, int16_t linecount, const char* words) {
+int page(char** filebuf, const char* filename, int16_t linecount, const char* words) {
     linecount = std::clamp(linecount, int16_t(0), MaxFileSize);
     const int16_t last = linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0);
     int16_t top = 0;
@@ -156,16 +161,18 @@ int page(char** filebuf, int16_t linecount, const char* words) {
         std::snprintf(f.words, sizeof f.words, "%s", words);
         top = showMatch(filebuf, linecount, top, 0, 0, f);
     }
+    tellView(filename, top, linecount);
 
     for (;;) {
         if (!conKeyWaiting()) continue;
         int key = conReadKeyCode();
         if (key == KEY_ESCAPE) return 0;
+        int16_t old = top;
         if (key == KEY_CTRL_F || key == KEY_F3) {
             top = find(filebuf, linecount, top, key, f);
+            if (top != old) tellView(filename, top, linecount);
             continue;
         }
-        int16_t old = top;
         top = moved(key, top, last);
         if (top != old) {
             showMark(filebuf, f, old, 0);
@@ -175,6 +182,7 @@ int page(char** filebuf, int16_t linecount, const char* words) {
         if (top == old + 1) lineDown(filebuf, top, linecount);
         else if (top == old - 1) lineUp(filebuf, top, linecount);
         else if (top != old) repaint(filebuf, top, linecount);
+        if (top != old) tellView(filename, top, linecount);
     }
 }
 
@@ -185,8 +193,10 @@ int list(const char* txtfile, char** filebuf) {
     return Draw_buffer(filebuf, txtfile, count);
 }
 
-int Draw_buffer(char** filebuf, const char*, int16_t linecount) { return page(filebuf, linecount, nullptr); }
+int Draw_buffer(char** filebuf, const char* filename, int16_t linecount) {
+    return page(filebuf, filename, linecount, nullptr);
+}
 
 int List_found(const char* txtfile, char** filebuf, const char* words) {
-    return page(filebuf, Getfile(filebuf, txtfile), words);
+    return page(filebuf, txtfile, Getfile(filebuf, txtfile), words);
 }

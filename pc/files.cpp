@@ -129,7 +129,7 @@ void pcDosName(const char* name, char out[13]) {
     out[n] = 0;
 }
 
-PcFile* pcOpen(const char* name, int text) {
+PcFile* pcOpenQuiet(const char* name, int text) {
     char dosName[13];
     pcDosName(name, dosName);
     int fd = dosName[0] && !std::strchr(dosName, '/') ? openDosName(dosName) : -1;
@@ -146,8 +146,13 @@ PcFile* pcOpen(const char* name, int text) {
             s->pos = s->end = s->buf;
         }
     }
-    pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, s != nullptr});
     return s;
+}
+
+PcFile* pcOpen(const char* name, int text) {
+    PcFile* f = pcOpenQuiet(name, text);
+    pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, f != nullptr});
+    return f;
 }
 
 int pcSetDosDirectory(const char* path) {

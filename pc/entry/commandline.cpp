@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -137,13 +138,19 @@ int pcEnterFolder(const PcAbout& about, const std::string& given) {
         }
         return PC_GO_ON;
     }
-    // A folder holds a package when the program would find its marker there,
-    // by the same DOS name rules the program opens it with.
+    // A folder holds a package when the program would find one of its
+    // markers there, by the same DOS name rules the program opens it with.
     auto holdsMarker = [&] {
         if (!about.marker) return true;
-        PcFile* f = pcOpen(about.marker, 0);
-        if (f) pcClose(f);
-        return f != nullptr;
+        const std::string markers = about.marker;
+        for (size_t k = 0; k < markers.size();) {
+            const size_t end = std::min(markers.find(' ', k), markers.size());
+            PcFile* f = pcOpen(markers.substr(k, end - k).c_str(), 0);
+            if (f) pcClose(f);
+            if (f) return true;
+            k = end + 1;
+        }
+        return false;
     };
     if (pcSetDosDirectory(".") == 0 && holdsMarker()) return PC_GO_ON;
     const std::string bundled = about.bundled ? pcBundledFolder(about.bundled) : "";

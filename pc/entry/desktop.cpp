@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     int status = pcParseDesktop(about, argc, argv, line);
     if (status == PC_GO_ON) status = pcEnterFolder(about, line.folder);
     if (status != PC_GO_ON) return status;
+    if (int refused = pcProgramPrepare()) return refused;
     if (startFrontEnd(about, line.frontEnd) != 0) return PC_EXIT_NO_HOST;
     char* programArgs[] = {argv[0], nullptr};  // the program takes no arguments
     pcExit(pcProgramMain(1, programArgs));

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", about.name, error.c_str());
         return status;
     }
+    if (int refused = pcProgramPrepare()) return refused;
     char* programArgs[] = {argv[0], nullptr};
     pcExit(pcProgramMain(1, programArgs));
 }

@@ -171,15 +171,18 @@ TEST_F(Find, NoMatchSaysSoOnTheHelpBarAndStays) {
 }
 
 // The gallery gives the line pool back while it runs: a search from it
-// borrows the pool, and its pictures still show afterwards.
+// borrows the pool and gives it back, so that on the DOS heap the pictures
+// still find room afterwards.
 TEST_F(Find, FromTheGallery) {
     const std::string gallery = kStart + "Down Down Down Down Enter";
     Outcome r = run(gallery + " CtrlF k o c h Enter Down Enter Esc Esc");
     EXPECT_EQ(trimmed(r.text.at(10)), "                   I)     Weierstrass's Function");
-    r = run(gallery + " CtrlF k o c h Enter Esc Down Enter");
-    bool shown = false;
-    for (const std::string& line : r.log) shown |= line.find("open plate1.pic binary ok") != std::string::npos;
-    EXPECT_TRUE(shown);
+    r = harness::run(PACKAGE, gallery + " CtrlF k o c h Enter Down Enter Esc Esc Down Enter", work.path,
+                     "--heap 53000");
+    EXPECT_EQ(r.status, 100);
+    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const std::string& line) {
+        return line.find(" open plate1.pic binary ok") != std::string::npos;
+    }));
 }
 
 // The compiled-in catalogue gives the same results as the bundled manifest.

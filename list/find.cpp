@@ -58,6 +58,7 @@ int textLength(const char* line) {
     return n;
 }
 
+// The offset of the first match in the line's text at or after `from`, or -1.
 int matchFrom(const char* line, int from, const Folded& w) {
     if (w.length == 0) return -1;
     const int last = textLength(line) - w.length;
@@ -117,8 +118,6 @@ int readKey() {
 }  // namespace
 
 int Find_fold(int c) { return kFold[uint8_t(c)]; }
-
-int Find_in_line(const char* line, int from, const char* words) { return matchFrom(line, from, folded(words)); }
 
 int16_t Find_next(char** filebuf, int16_t linecount, int16_t line, int16_t at, const char* words,
                   int16_t* found_at) {

@@ -11,10 +11,6 @@ enum { FIND_MOST_WORDS = 64 };  // bytes the prompt takes
 // without their accents, every other byte as it is.
 int Find_fold(int c);
 
-// The offset of the first match of `words` in the text of `line` (up to its
-// newline) at or after offset `from`, or -1.
-int Find_in_line(const char* line, int from, const char* words);
-
 // The first match at or after offset `at` of line `line`, in lines `line`
 // to linecount - 1 of the pool: returns its line, with its offset in
 // *found_at, or -1 when there is none.

@@ -1,5 +1,6 @@
 // The document pager: a status bar on row 1 and 24 rows of text below it,
-// moved by lines and by pages of 24 lines.
+// moved by lines and by pages of 24 lines, and words found in it (Ctrl+F,
+// F3).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -107,12 +108,15 @@ void showMark(char** filebuf, const Finding& f, int16_t top, int on) {
     if (f.line >= 0) Find_mark(filebuf[f.line], FIRST_TEXT_ROW + f.line - top, f.at, f.length, on, TEXT_ATTR);
 }
 
+// The top line of the last page.
+int16_t lastTop(int16_t linecount) { return linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0); }
+
 // Shows the first match at or after offset `at` of line `line`, or else the
 // first of the document with a notice that the search went on from the top:
 // its line on row 2 unless the last page is reached, the match marked.
 // Without a match the bell rings and nothing changes. Returns the top line.
-int16_t showMatch(char** filebuf, int16_t linecount, int16_t top, int16_t line, int16_t at, Finding& f) {
-    const int16_t last = linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0);
+int16_t showMatch(char** filebuf, const char* filename, int16_t linecount, int16_t top, int16_t line, int16_t at,
+                  Finding& f) {
     int16_t foundAt = 0;
     int16_t found = Find_next(filebuf, linecount, line, at, f.words, &foundAt);
     const bool wrapped = found < 0 && (line > 0 || at > 0);
@@ -122,8 +126,11 @@ int16_t showMatch(char** filebuf, int16_t linecount, int16_t top, int16_t line, 
         return top;
     }
     showMark(filebuf, f, top, 0);
-    const int16_t shown = std::min(found, last);
-    if (shown != top) repaint(filebuf, shown, linecount);
+    const int16_t shown = std::min(found, lastTop(linecount));
+    if (shown != top) {
+        repaint(filebuf, shown, linecount);
+        tellView(filename, shown, linecount);
+    }
     f.line = found, f.at = foundAt, f.length = int16_t(std::strlen(f.words));
     showMark(filebuf, f, shown, 1);
     if (wrapped) Find_notice(1, "End of the document reached: found from the top");
@@ -133,7 +140,7 @@ int16_t showMatch(char** filebuf, int16_t linecount, int16_t top, int16_t line, 
 // Ctrl+F asks for words on the status bar's row and finds them from the top
 // line on; F3 finds the next match after the one marked (from the top line
 // when none is), and asks first when nothing was asked yet.
-int16_t find(char** filebuf, int16_t linecount, int16_t top, int key, Finding& f) {
+int16_t find(char** filebuf, const char* filename, int16_t linecount, int16_t top, int key, Finding& f) {
     int16_t line = top, at = 0;
     if (key == KEY_CTRL_F || !f.words[0]) {
         char words[FIND_MOST_WORDS + 1];
@@ -142,13 +149,13 @@ int16_t find(char** filebuf, int16_t linecount, int16_t top, int key, Finding& f
     } else if (f.line >= 0) {
         line = f.line, at = int16_t(f.at + 1);
     }
-    return showMatch(filebuf, linecount, top, line, at, f);
+    return showMatch(filebuf, filename, linecount, top, line, at, f);
 }
 
 // The pager, opened at the first match of `words` when they are given.
 int page(char** filebuf, const char* filename, int16_t linecount, const char* words) {
     linecount = std::clamp(linecount, int16_t(0), MaxFileSize);
-    const int16_t last = linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0);
+    const int16_t last = lastTop(linecount);
     int16_t top = 0;
     Finding f{};
     f.line = -1;
@@ -157,22 +164,21 @@ int page(char** filebuf, const char* filename, int16_t linecount, const char* wo
     conWindow(1, 1, COLS, LAST_ROW);
     conTextAttr(TEXT_ATTR);
     repaint(filebuf, top, linecount);
+    tellView(filename, top, linecount);
     if (words && words[0]) {
         std::snprintf(f.words, sizeof f.words, "%s", words);
-        top = showMatch(filebuf, linecount, top, 0, 0, f);
+        top = showMatch(filebuf, filename, linecount, top, 0, 0, f);
     }
-    tellView(filename, top, linecount);
 
     for (;;) {
         if (!conKeyWaiting()) continue;
         int key = conReadKeyCode();
         if (key == KEY_ESCAPE) return 0;
-        int16_t old = top;
         if (key == KEY_CTRL_F || key == KEY_F3) {
-            top = find(filebuf, linecount, top, key, f);
-            if (top != old) tellView(filename, top, linecount);
+            top = find(filebuf, filename, linecount, top, key, f);
             continue;
         }
+        int16_t old = top;
         top = moved(key, top, last);
         if (top != old) {
             showMark(filebuf, f, old, 0);

@@ -23,6 +23,7 @@ struct Reader {
     bool inPackage = false;
     bool inUnknown = false;        // after a bad section header: its lines are not checked
     std::vector<int> columns;      // the column given for each menu, or 0
+    std::vector<int> faulty;       // each menu: nonzero when one of its lines was at fault
 };
 
 void fail(Reader& r, int line, std::string text) { r.errors.push_back({line, std::move(text)}); }
@@ -105,6 +106,7 @@ void readSection(Reader& r, std::string_view header, int line) {
     }
     r.out.menus.push_back({std::string(name), kind == "gallery", 0, 0, {}, {}, line});
     r.columns.push_back(0);
+    r.faulty.push_back(0);
     r.menu = &r.out.menus.back();
     r.inUnknown = false;
 }
@@ -209,7 +211,12 @@ void readLine(Reader& r, std::string_view text, int line) {
     std::string_view key = trim(s.substr(0, equals));
     std::string_view value = trim(s.substr(equals + 1));
     if (r.inPackage) return readPackageValue(r, key, value, line);
-    if (r.menu) return readEntry(r, key, value, line);
+    if (r.menu) {
+        const size_t before = r.errors.size();
+        readEntry(r, key, value, line);
+        if (r.errors.size() != before) r.faulty.back() = 1;
+        return;
+    }
     if (!r.inUnknown) fail(r, line, "'" + std::string(key) + "' before any section");
 }
 
@@ -290,11 +297,13 @@ void finish(Reader& r) {
         const size_t k = size_t(main - m.menus.data());
         std::swap(m.menus[0], m.menus[k]);
         std::swap(r.columns[0], r.columns[k]);
+        std::swap(r.faulty[0], r.faulty[k]);
     }
     resolveTargets(r);
     for (size_t k = 0; k < m.menus.size(); k++) {
         ManifestMenu& menu = m.menus[k];
-        checkEnding(r, menu, k == 0 && !menu.gallery && menu.name == "main");
+        // A menu with a line at fault has been reported: what it lacks may be that line.
+        if (!r.faulty[k]) checkEnding(r, menu, k == 0 && !menu.gallery && menu.name == "main");
         place(r, menu, r.columns[k]);
         std::vector<int> seen(m.menus.size(), 0);
         if (opensItself(m, int(k), int(k), seen)) fail(r, menu.line, sectionName(menu) + " opens itself, through its own entries");
@@ -306,7 +315,7 @@ void finish(Reader& r) {
 int parseManifest(const char* bytes, size_t size, Manifest& out, std::vector<ManifestError>& errors) {
     out = Manifest{};
     const size_t before = errors.size();
-    Reader r{out, errors, nullptr, false, false, {}};
+    Reader r{out, errors, nullptr, false, false, {}, {}};
     std::string_view text(bytes, size);
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
     int line = 1;

@@ -185,6 +185,27 @@ TEST_F(Find, FromTheGallery) {
     }));
 }
 
+// Documents with NUL and control bytes, lines past the loader's limit and a
+// file of megabytes are searched as the pager loads them.
+TEST_F(Find, AwkwardDocuments) {
+    const std::string dir = work.path + "/awkward";
+    std::filesystem::create_directory(dir);
+    {
+        std::ofstream doc(dir + "/odd.txt", std::ios::binary);
+        doc << std::string("ko\0ch\r\n", 7) << "\x01\x07\x08KOCH\x1B\r\n" << std::string(200, 'x') << "koch\r\n";
+        std::ofstream big(dir + "/big.txt", std::ios::binary);
+        for (int k = 0; k < 3 << 20; k++) big << char(k % 7 ? 0xB0 + k % 0x30 : k % 0x20);
+    }
+    std::ofstream(dir + "/package.ini") << "[menu main]\ndoc = I)  Odd | odd.txt\ndoc = II)  Big | big.txt\nquit = III)  Quit\n";
+    Outcome r = run(kFindKoch, dir);
+    EXPECT_EQ(r.status, 100);
+    EXPECT_EQ(trimmed(r.text.at(8)), "       Lines  holding \"koch\": 1 document");
+    EXPECT_EQ(trimmed(r.text.at(9)), " I)        3  Odd");
+    r = run(kFindKoch + " Down Enter F3 F3", dir);
+    EXPECT_NE(r.text.at(0).find("Line: 0 out of 5"), std::string::npos);  // the long line is cut in three
+    EXPECT_NE(r.attrs.at(5).find("70707070"), std::string::npos);        // its third piece, on row 6
+}
+
 // The compiled-in catalogue gives the same results as the bundled manifest.
 TEST_F(Find, WithoutTheManifest) {
     const std::string dir = work.path + "/package";

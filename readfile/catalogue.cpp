@@ -74,7 +74,9 @@ bool holdsACatalogueFile() {
     return false;
 }
 
-int load() {
+}  // namespace
+
+int Read_catalogue() {
     std::string text;
     std::vector<ManifestError> errors;
     if (readFile("package.ini", 0, kMostManifestBytes + 1, text)) {
@@ -97,12 +99,10 @@ int load() {
     return 0;
 }
 
-}  // namespace
-
 int Load_catalogue() {
     if (!loaded) {
         loaded = 1;
-        loadStatus = load();
+        loadStatus = Read_catalogue();
     }
     return loadStatus;
 }

@@ -34,7 +34,8 @@ const char kUsage[] =
     "Exit status: the program's own (0, or 2 when a picture finds no heap), 130\n"
     "after CtrlC or CtrlBreak, 100 when the program waits for a key after the\n"
     "script is used up, 64 for a bad option or key token or a --dir that cannot\n"
-    "be entered, 101 when a dump or the log cannot be written.\n";
+    "be entered, 65 for a package.ini that cannot make its menus, 66 for a\n"
+    "folder that holds no package, 101 when a dump or the log cannot be written.\n";
 
 }  // namespace
 

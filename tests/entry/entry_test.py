@@ -96,6 +96,21 @@ for name in [headless, readfile]:
     else:
         fail('an empty folder: status %d, stderr %r' % (r.returncode, r.stderr))
 
+# A manifest that cannot make its menus: every fault on stderr, status 65,
+# before any front end starts.
+broken = os.path.join(work, 'broken')
+os.mkdir(broken)
+with open(os.path.join(broken, 'Package.Ini'), 'w') as f:
+    f.write('[menu main]\ndoc = A | a.txt\ncolour = red\n')
+for name in [headless, readfile]:
+    r = subprocess.run([name, '--dir', broken] if name == headless else [name, broken],
+                       capture_output=True, text=True, timeout=20)
+    want = ["package.ini:3: error: unknown key 'colour' in [menu main] (keys: doc, menu, gallery, back, quit, column)"]
+    if r.returncode == 65 and r.stderr.splitlines() == want:
+        print('ok: %s on a broken manifest: 65, %s' % (os.path.basename(name), r.stderr.strip()))
+    else:
+        fail('a broken manifest: status %d, stderr %r' % (r.returncode, r.stderr))
+
 # Without --dir: the current directory when it holds the splash picture (by
 # its DOS name: any letter case), else the package beside the executable.
 copy = os.path.join(work, 'copy')

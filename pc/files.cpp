@@ -136,7 +136,7 @@ int pcDosFind(const char* name, char* hostName, size_t size) {
     std::string found = dosName;
     const int fd = openRegular(dosName);
     if (fd >= 0) close(fd);
-    if (fd < 0 && (errno != ENOENT || !findEntry(dosName, found))) return 0;
+    if (fd < 0 && errno == ENOENT && !findEntry(dosName, found)) return 0;
     if (found.size() >= size) return 0;
     std::memcpy(hostName, found.c_str(), found.size() + 1);
     return 1;

@@ -54,7 +54,10 @@ int main(int, char**) {
         vglFadeOut(Palette);
     }
 
-    if (!catalogue.intro.text.empty()) Intro_Page();
+    if (!catalogue.intro.text.empty()) {
+        pcViewAnyKey();
+        Intro_Page();
+    }
     conClear();
     DisplayAnsi();
     load_filebuf();

@@ -85,6 +85,7 @@ protected:
 };
 
 TEST_F(Check, AGoodPackageHasNothingToSay) {
+    writeFile(dir + "/a.txt", document(40) + "\x1A");  // the end-of-file byte DOS editors write
     std::vector<CheckMessage> out = check();
     for (const auto& m : out) ADD_FAILURE() << checkLine(m);
 }
@@ -93,6 +94,7 @@ TEST_F(Check, EachKindOfProblemWithItsPlace) {
     const std::string good = picture;
     const Problem problems[] = {
         {"a manifest fault", "package.ini", kManifest + "colour = red\n", "package.ini:11: error", "unknown key"},
+        {"a section no entry opens", "package.ini", kManifest + "[menu x]\nback = B\n", "package.ini:11: warning", "no entry opens"},
         {"a missing document", "package.ini", kManifest + "[menu x]\ndoc = E | eddystone.txt\nback = B\n", "package.ini:12: error",
          "EDDYSTON.TXT"},
         {"two names, one DOS name", "package.ini",
@@ -103,6 +105,7 @@ TEST_F(Check, EachKindOfProblemWithItsPlace) {
         {"a line past 78 columns", "a.txt", document(3) + std::string(79, 'x') + "\r\n", "a.txt:4: warning", "79 columns"},
         {"more lines than the pool", "a.txt", document(560), "a.txt:551: error", "line pool holds 550"},
         {"a control byte", "a.txt", "tab\there\r\n", "a.txt:1: error", "control glyph"},
+        {"text after a 1Ah byte", "a.txt", document(40) + "\x1A" + "more\r\n", "a.txt:41: warning", "1Ah byte"},
         {"a small colour table", "P.PIC", patched(good, 10, 0x83), "P.PIC:1: error", "colour table of 16 entries"},
         {"an extension block", "P.PIC", patched(good, 781, 0x21), "P.PIC:1: error", "extension block"},
         {"interlaced rows", "P.PIC", patched(good, 790, 0x40), "P.PIC:1: error", "interlaced"},
@@ -126,6 +129,17 @@ TEST_F(Check, EachKindOfProblemWithItsPlace) {
         }
         EXPECT_TRUE(found) << p.what << ": wanted " << p.at << " ... " << p.says << "\n" << all;
     }
+}
+
+// A long name in the manifest and in the folder: DOS never sees the file.
+TEST_F(Check, ALongNameIsMissingAndSaysWhy) {
+    writeFile(dir + "/package.ini", "[menu main]\ndoc = A | eddystone-light.txt\nquit = Q\n");
+    writeFile(dir + "/eddystone-light.txt", document(40));
+    std::vector<std::string> lines;
+    for (const auto& m : check()) lines.push_back(checkLine(m));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], dir + "/package.ini:2: error: 'eddystone-light.txt' is missing: the reader opens EDDYSTON.TXT (in any "
+                              "case), which the folder does not hold; its 'eddystone-light.txt' is a long name, which DOS never sees");
 }
 
 struct Ran {

@@ -103,7 +103,7 @@ TEST_F(Gallery, EntriesShowTheirPicturesInOrderAndNeverPictureThree) {
     for (int k = 1; k <= 9; k++) keys += "Down Enter x ";
     ASSERT_EQ(run(keys + "Esc Esc"), 0);
     std::vector<std::string> expect;
-    for (int n : {1, 2, 4, 5, 7, 8, 10, 9, 6}) expect.push_back("open plate" + std::to_string(n) + ".pic binary ok");
+    for (int n : {1, 2, 4, 7, 8, 10, 5, 9, 6}) expect.push_back("open plate" + std::to_string(n) + ".pic binary ok");
     EXPECT_EQ(opens(), expect);
 }
 

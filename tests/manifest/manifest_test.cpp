@@ -142,7 +142,15 @@ const Broken kBroken[] = {
     {"a line that is not key = value", kMain + "just words\n", 4, "not a 'key = value' line"},
     {"a doc without its file", kMain + "[menu x]\ndoc = Label only\nback = B\n", 5, "needs 'LABEL | FILE'"},
     {"a file outside the folder", kMain + "[menu x]\ndoc = A | ../secret.txt\nback = B\n", 5, "not a file name in the package folder"},
-    {"a menu opening itself", kMain.substr(0, kMain.size() - 17) + "menu = A | main\nquit = Q\n", 1, "opens itself"},
+    {"a menu opening itself", kMain.substr(0, kMain.size() - 17) + "menu = A | main\nquit = Q\n", 3, "[menu main] opens itself"},
+    {"menus opening each other", "[menu main]\nmenu = A | a\nquit = Q\n[menu a]\nmenu = B | b\nback = B\n[menu b]\nmenu = A | a\nback = B\n",
+     8, "[menu a] opens itself"},
+    {"menus nested too deep", [] {
+         std::string s = "[menu main]\nmenu = 1 | m1\nquit = Q\n";
+         for (int k = 1; k < 10; k++) s += "[menu m" + std::to_string(k) + "]\nmenu = x | m" + std::to_string(k + 1) + "\nback = B\n";
+         return s + "[menu m10]\nback = B\n";
+     }(), 1, "nest more than 10 deep"},
+    {"a manifest over 256 KB", kMain + std::string(256 * 1024, ';'), 1, "over 256 KB"},
     {"a second section of one name", kMain + "[menu main]\n", 4, "a second section"},
     {"a value given twice", "[package]\nsplash = a.gif\nsplash = b.gif\n" + kMain, 3, "given twice"},
     {"a bad column", kMain + "[menu x]\ncolumn = 0\nback = B\n", 5, "column must be"},
@@ -172,8 +180,9 @@ struct Started {
     std::string err;
 };
 
-Started headless(const std::string& dir, const std::string& keys, const std::string& extra = "") {
-    const std::string err = dir + "/../stderr";
+// Runs the harness in `dir`; its stderr goes to a file in `work`.
+Started headless(const std::string& work, const std::string& dir, const std::string& keys, const std::string& extra = "") {
+    const std::string err = work + "/stderr";
     const std::string cmd = std::string("'") + HEADLESS + "' --dir '" + dir + "' --keys '" + keys + "' " + extra + " 2>'" + err + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, harness::slurp(err)};
@@ -187,10 +196,22 @@ TEST(ManifestProgram, ABrokenManifestEndsTheStartWith65AndItsLines) {
     fs::create_directory(dir);
     for (const Broken& b : {kBroken[0], kBroken[11], kBroken[18]}) {
         writeFile(dir + "/PACKAGE.INI", b.text);  // found by its DOS name, in any case
-        Started r = headless(dir, "Enter");
+        Started r = headless(work.path, dir, "Enter");
         EXPECT_EQ(r.status, 65) << b.what;
         EXPECT_EQ(r.err.rfind("package.ini:" + std::to_string(b.line) + ": error: ", 0), 0u) << b.what << ": " << r.err;
     }
+}
+
+// A manifest that is there but cannot be read (here a folder of that name)
+// is refused, not passed over for the bundled package's menus.
+TEST(ManifestProgram, AnUnreadableManifestIsRefused) {
+    harness::Scratch work("manifest");
+    const std::string dir = work.path + "/pkg";
+    fs::create_directories(dir + "/package.ini");
+    writeFile(dir + "/intro.txt", "A document of the bundled package's name.\r\n");
+    Started r = headless(work.path, dir, "Enter");
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err, "package.ini:1: error: package.ini cannot be read (package.ini)\n");
 }
 
 // A manifest's files that are missing do not stop the start: the reader
@@ -200,7 +221,7 @@ TEST(ManifestProgram, MissingFilesAreNoStartError) {
     const std::string dir = work.path + "/pkg";
     fs::create_directory(dir);
     writeFile(dir + "/package.ini", "[package]\ntitle = T\nsplash = gone.gif\nintro = gone.txt\n" + kMain);
-    Started r = headless(dir, "a a Down Enter Esc Esc");
+    Started r = headless(work.path, dir, "a a Down Enter Esc Esc");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
@@ -253,7 +274,7 @@ TEST(BundledPackage, SameScreensWithAndWithoutItsManifest) {
         int status[2];
         for (int k = 0; k < 2; k++) {
             const std::string out = work.path + "/run" + std::to_string(k);
-            status[k] = headless(k ? bare : std::string(PACKAGE), keys,
+            status[k] = headless(work.path, k ? bare : std::string(PACKAGE), keys,
                                  "--text " + out + ".txt --attrs " + out + ".hex --vram " + out + ".vram --dac " + out + ".dac")
                             .status;
             for (const char* ext : {".txt", ".hex", ".vram", ".dac"}) dumps[k] += harness::slurp(out + ext);

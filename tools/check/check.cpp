@@ -36,12 +36,15 @@ void say(Checker& c, const std::string& file, int line, int error, const std::st
     c.errors += error;
 }
 
+std::string upper(std::string s) {
+    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 std::string dosName(const std::string& name) {
     char dos[13];
     pcDosName(name.c_str(), dos);
-    std::string shown = dos;
-    for (char& ch : shown) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return shown;
+    return upper(dos);
 }
 
 bool readAll(const std::string& hostName, std::string& bytes) {
@@ -55,8 +58,15 @@ bool readAll(const std::string& hostName, std::string& bytes) {
 }
 
 // A document's lines as an editor numbers them, in DOS text: CR LF ends,
-// lengths, control bytes.
-void checkDocumentLines(Checker& c, const std::string& file, const std::string& bytes) {
+// lengths, control bytes. Text mode ends the document at a 1Ah byte, and
+// drops CR and NUL bytes, which therefore show as nothing.
+void checkDocumentLines(Checker& c, const std::string& file, const std::string& whole) {
+    const size_t eof = whole.find('\x1A');
+    const std::string bytes = whole.substr(0, eof);
+    if (eof != std::string::npos && eof + 1 < whole.size()) {
+        const int at = 1 + int(std::count(bytes.begin(), bytes.end(), '\n'));
+        say(c, file, at, 0, "a 1Ah byte, which ends the document in DOS text: the reader shows nothing after it");
+    }
     int line = 1, bareLf = 0, controls = 0;
     size_t start = 0;
     for (size_t k = 0; k <= bytes.size(); k++) {
@@ -72,7 +82,7 @@ void checkDocumentLines(Checker& c, const std::string& file, const std::string& 
             say(c, file, line, 0, "the line is " + std::to_string(text.size()) + " columns; past 78 it meets the screen's edge");
         }
         for (unsigned char ch : text) {
-            if ((ch < 0x20 || ch == 0x7F) && !controls++) {
+            if ((ch < 0x20 || ch == 0x7F) && ch != '\r' && ch != 0 && !controls++) {
                 say(c, file, line, 1, "a byte " + std::to_string(ch) + " that shows as a control glyph");
             }
         }
@@ -84,7 +94,7 @@ void checkDocumentLines(Checker& c, const std::string& file, const std::string& 
 // What the loader makes of it: the pool's line count is the reader's.
 void checkDocumentLoad(Checker& c, const std::string& file, const std::string& hostName, const std::string& bytes) {
     const int16_t loaded = Getfile(filebuf, hostName.c_str());
-    const size_t lines = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    const size_t lines = size_t(std::count(bytes.begin(), bytes.begin() + long(std::min(bytes.find('\x1A'), bytes.size())), '\n'));
     if (loaded == MaxFileSize && lines > size_t(MaxFileSize)) {
         say(c, file, MaxFileSize + 1, 1,
             std::to_string(lines) + " lines; the reader's line pool holds " + std::to_string(MaxFileSize) +
@@ -110,6 +120,31 @@ void checkIntro(Checker& c, const std::string& file, const std::string& bytes) {
     }
 }
 
+std::vector<std::string> folderNames(const Checker& c) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(c.folder.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A section no entry opens is one the reader never shows.
+void checkOpened(Checker& c, const Manifest& m) {
+    std::vector<int> opened(m.menus.size(), 0);
+    for (const auto& menu : m.menus) {
+        for (const auto& e : menu.entries) {
+            if (e.menu >= 0) opened[size_t(e.menu)] = 1;
+        }
+    }
+    for (size_t k = 1; k < m.menus.size(); k++) {
+        if (!opened[k]) say(c, c.manifestName, m.menus[k].line, 0, "no entry opens this section: the reader never shows it");
+    }
+}
+
 enum Use { USE_DOCUMENT, USE_PICTURE, USE_INTRO };
 
 // A file the catalogue names: found by its DOS name, read, and checked for
@@ -117,7 +152,13 @@ enum Use { USE_DOCUMENT, USE_PICTURE, USE_INTRO };
 std::string checkNamed(Checker& c, const std::string& name, int line, Use use) {
     char host[256];
     if (!pcDosFind(name.c_str(), host, sizeof host)) {
-        say(c, c.manifestName, line, 1, "'" + name + "' is missing: the reader opens " + dosName(name) + " (in any case), which the folder does not hold");
+        std::string text = "'" + name + "' is missing: the reader opens " + dosName(name) + " (in any case), which the folder does not hold";
+        for (const std::string& there : folderNames(c)) {
+            if (dosName(there) == dosName(name) && dosName(there) != upper(there)) {
+                text += "; its '" + there + "' is a long name, which DOS never sees";
+            }
+        }
+        say(c, c.manifestName, line, 1, text);
         return "";
     }
     std::string bytes;
@@ -149,23 +190,6 @@ void checkDosNames(Checker& c, const std::vector<std::pair<std::string, int>>& n
     }
 }
 
-std::string upper(std::string s) {
-    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-std::vector<std::string> folderNames(const Checker& c) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(c.folder.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The folder's files: a long name DOS never sees, two names DOS takes for
 // one, and files no entry opens.
 void checkUnused(Checker& c, const std::set<std::string>& used) {
@@ -178,7 +202,8 @@ void checkUnused(Checker& c, const std::set<std::string>& used) {
         }
         auto [at, fresh] = shortNames.emplace(upper(name), name);
         if (!fresh) say(c, file, 1, 0, "the same DOS name as " + at->second + ": the reader opens only one of them");
-        if (!used.count(name)) say(c, file, 1, 0, "no entry of the package uses this file");
+        // A package's licence travels with it and is read by people, not by the reader.
+        if (!used.count(name) && upper(name) != "LICENSE") say(c, file, 1, 0, "no entry of the package uses this file");
     }
 }
 
@@ -195,14 +220,21 @@ int checkPackage(const std::string& folder, std::vector<CheckMessage>& out) {
     char host[256];
     std::string text;
     std::set<std::string> used;
-    if (pcDosFind("package.ini", host, sizeof host) && readAll(host, text)) {
+    if (pcDosFind("package.ini", host, sizeof host)) {
         c.manifestName = inFolder(c, host);
         used.insert(host);
+        // As the reader does: an unreadable manifest does not give way to the bundled one.
+        if (!readAll(host, text)) {
+            say(c, c.manifestName, 1, 1, "package.ini cannot be read: the reader refuses to start");
+            return c.errors;
+        }
         parseManifest(text.data(), text.size(), m, errors);
         for (const auto& e : errors) say(c, c.manifestName, e.line, 1, e.text);
+        checkOpened(c, m);
     } else {
-        c.manifestName = inFolder(c, "package.ini");
-        say(c, c.manifestName, 1, 0, "there is no package.ini: the reader takes the catalogue of the bundled package");
+        // The lines of what follows are those of the bundled package's own package.ini.
+        c.manifestName = "(bundled) package.ini";
+        say(c, inFolder(c, "package.ini"), 1, 0, "there is no package.ini: the reader takes the catalogue of the bundled package");
         parseManifest(CatalogueManifest, CatalogueManifestSize, m, errors);
     }
 

@@ -25,6 +25,11 @@ declare -A seeds=(
   [font]="demo/DEMO.FNT"
   [uncrunch]="fuzz/uncrunch/seeds/*"
   [termkeys]="fuzz/termkeys/seeds/*"
+  [packtext]="fuzz/packtext/seeds/*"
+  [picture]="fuzz/picture/seeds/*"
+  [manifest]="package/package.ini fuzz/manifest/seeds/*"
+  [fontsource]="fuzz/fontsource/seeds/*"
+  [crunch]="fuzz/crunch/seeds/*"
 )
 
 # The targets are those fuzz/targets.cmake lists.

@@ -129,6 +129,19 @@ void pcDosName(const char* name, char out[13]) {
     out[n] = 0;
 }
 
+int pcDosFind(const char* name, char* hostName, size_t size) {
+    char dosName[13];
+    pcDosName(name, dosName);
+    if (!dosName[0] || std::strchr(dosName, '/')) return 0;
+    std::string found = dosName;
+    const int fd = openRegular(dosName);
+    if (fd >= 0) close(fd);
+    if (fd < 0 && errno == ENOENT && !findEntry(dosName, found)) return 0;
+    if (found.size() >= size) return 0;
+    std::memcpy(hostName, found.c_str(), found.size() + 1);
+    return 1;
+}
+
 PcFile* pcOpenQuiet(const char* name, int text) {
     char dosName[13];
     pcDosName(name, dosName);

@@ -140,6 +140,9 @@ size_t pcRead(PcFile* f, void* dst, size_t n);
 void pcLimitRead(PcFile* f, size_t bytes);
 // The name DOS would open for `name` (stem cut to 8, extension to 3).
 void pcDosName(const char* name, char out[13]);
+// The folder entry pcOpen would open for `name`, whether or not it opens,
+// written to hostName (of `size` bytes); returns 1, or 0 when there is none.
+int pcDosFind(const char* name, char* hostName, size_t size);
 
 // ---------------------------------------------------------------- heap
 

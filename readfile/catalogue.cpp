@@ -9,8 +9,6 @@
 
 namespace {
 
-// A manifest is a few kilobytes; one past this is not read into memory.
-constexpr size_t kMostManifestBytes = 256 * 1024;
 // The intro page shows 13 lines: what follows them is not read.
 constexpr size_t kMostIntroBytes = 64 * 1024;
 
@@ -74,17 +72,21 @@ bool holdsACatalogueFile() {
     return false;
 }
 
-int load() {
+}  // namespace
+
+int Read_catalogue() {
     std::string text;
     std::vector<ManifestError> errors;
-    if (readFile("package.ini", 0, kMostManifestBytes + 1, text)) {
-        if (text.size() > kMostManifestBytes) {
-            return report({{1, "package.ini is over " + std::to_string(kMostManifestBytes / 1024) + " KB"}});
-        }
+    // One byte past the most a manifest may hold is enough to refuse it.
+    if (readFile("package.ini", 0, MANIFEST_MOST_BYTES + 1, text)) {
         if (parseManifest(text.data(), text.size(), catalogue, errors)) return report(errors);
         std::string intro;
         if (!catalogue.intro.text.empty()) readFile(catalogue.intro.text.c_str(), 1, kMostIntroBytes, intro);
         takeIntro(intro);
+    } else if (char name[256]; pcDosFind("package.ini", name, sizeof name)) {
+        // A manifest that is there but cannot be read must not give way to
+        // the bundled package's menus over the folder's own files.
+        return report({{1, std::string("package.ini cannot be read (") + name + ")"}});
     } else {
         if (parseManifest(CatalogueManifest, CatalogueManifestSize, catalogue, errors)) return report(errors);
         if (!holdsACatalogueFile()) {
@@ -97,12 +99,10 @@ int load() {
     return 0;
 }
 
-}  // namespace
-
 int Load_catalogue() {
     if (!loaded) {
         loaded = 1;
-        loadStatus = load();
+        loadStatus = Read_catalogue();
     }
     return loadStatus;
 }

@@ -15,6 +15,9 @@
 // ("package.ini:LINE: error: ...").
 int Load_catalogue();
 
+// What Load_catalogue does, done again each call (for measuring it).
+int Read_catalogue();
+
 // The catalogue in use: the one Load_catalogue read (loading it first if
 // it has not been).
 const Manifest& Current_catalogue();

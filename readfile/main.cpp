@@ -50,11 +50,15 @@ int main(int, char**) {
         vglBlack();
         vglGif(catalogue.splash.text.c_str(), pcVgaMem, Palette, nullptr, nullptr);
         vglFadeIn(Palette);
+        pcViewAnyKey();  // a tap goes on, as a key does, here and at the intro page
         conReadKey();  // one character: an extended key's scan code ends the intro page's wait
         vglFadeOut(Palette);
     }
 
-    if (!catalogue.intro.text.empty()) Intro_Page();
+    if (!catalogue.intro.text.empty()) {
+        pcViewAnyKey();
+        Intro_Page();
+    }
     conClear();
     DisplayAnsi();
     load_filebuf();

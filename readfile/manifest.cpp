@@ -23,6 +23,7 @@ struct Reader {
     bool inPackage = false;
     bool inUnknown = false;        // after a bad section header: its lines are not checked
     std::vector<int> columns;      // the column given for each menu, or 0
+    std::vector<int> faulty;       // each menu: nonzero when one of its lines was at fault
 };
 
 void fail(Reader& r, int line, std::string text) { r.errors.push_back({line, std::move(text)}); }
@@ -52,7 +53,9 @@ bool toCp437(std::string_view s, std::string& out, std::string& what) {
             what = "bytes that are not UTF-8";
             return false;
         }
-        const int byte = pcCp437Char(u);
+        // Printable ASCII is itself in code page 437: most of a manifest
+        // needs no search of the table.
+        const int byte = u >= 0x20 && u < 0x7F ? int(u) : pcCp437Char(u);
         if (byte < 0) {
             char shown[5] = {};
             pcUtf8Encode(u, shown);
@@ -105,6 +108,7 @@ void readSection(Reader& r, std::string_view header, int line) {
     }
     r.out.menus.push_back({std::string(name), kind == "gallery", 0, 0, {}, {}, line});
     r.columns.push_back(0);
+    r.faulty.push_back(0);
     r.menu = &r.out.menus.back();
     r.inUnknown = false;
 }
@@ -209,7 +213,12 @@ void readLine(Reader& r, std::string_view text, int line) {
     std::string_view key = trim(s.substr(0, equals));
     std::string_view value = trim(s.substr(equals + 1));
     if (r.inPackage) return readPackageValue(r, key, value, line);
-    if (r.menu) return readEntry(r, key, value, line);
+    if (r.menu) {
+        const size_t before = r.errors.size();
+        readEntry(r, key, value, line);
+        if (r.errors.size() != before) r.faulty.back() = 1;
+        return;
+    }
     if (!r.inUnknown) fail(r, line, "'" + std::string(key) + "' before any section");
 }
 
@@ -248,16 +257,6 @@ void checkEnding(Reader& r, const ManifestMenu& menu, bool main) {
     }
 }
 
-// A menu that opens itself, directly or through others, would nest without end.
-bool opensItself(const Manifest& m, int from, int menu, std::vector<int>& seen) {
-    if (seen[size_t(menu)]) return false;
-    seen[size_t(menu)] = 1;
-    for (const auto& e : m.menus[size_t(menu)].entries) {
-        if (e.menu == from || (e.menu >= 0 && opensItself(m, from, e.menu, seen))) return true;
-    }
-    return false;
-}
-
 void place(Reader& r, ManifestMenu& menu, int column) {
     const int count = int(menu.entries.size());
     if (count > MANIFEST_MOST_ENTRIES) {
@@ -280,6 +279,33 @@ void place(Reader& r, ManifestMenu& menu, int column) {
     for (const auto& e : menu.entries) menu.labels.push_back(e.label.c_str());
 }
 
+// The menus the user can open from `menu` on, walked depth first: how deep
+// they nest (`menu` counted), and each menu met again on its own path, which
+// would open itself without end, reported once. Below `budget` levels the
+// walk stops: that deep is too deep anyway, so each menu is walked once.
+struct Nesting {
+    std::vector<int> state;    // 0: not yet met, 1: on the path, 2: walked
+    std::vector<int> deepest;  // of each menu walked
+};
+
+int nesting(Reader& r, Nesting& n, int menu, int budget) {
+    if (!budget) return MANIFEST_MOST_DEPTH + 1;
+    n.state[size_t(menu)] = 1;
+    int most = 0;
+    for (const auto& e : r.out.menus[size_t(menu)].entries) {
+        if (e.menu < 0) continue;
+        const size_t k = size_t(e.menu);
+        if (n.state[k] == 1) {
+            fail(r, e.line, sectionName(r.out.menus[k]) + " opens itself, through this entry");
+            continue;
+        }
+        if (n.state[k] == 0) nesting(r, n, e.menu, budget - 1);
+        most = std::max(most, n.deepest[k]);
+    }
+    n.state[size_t(menu)] = 2;
+    return n.deepest[size_t(menu)] = 1 + most;
+}
+
 void finish(Reader& r) {
     Manifest& m = r.out;
     ManifestMenu* main = findMenu(m, "main");
@@ -290,14 +316,21 @@ void finish(Reader& r) {
         const size_t k = size_t(main - m.menus.data());
         std::swap(m.menus[0], m.menus[k]);
         std::swap(r.columns[0], r.columns[k]);
+        std::swap(r.faulty[0], r.faulty[k]);
     }
     resolveTargets(r);
     for (size_t k = 0; k < m.menus.size(); k++) {
         ManifestMenu& menu = m.menus[k];
-        checkEnding(r, menu, k == 0 && !menu.gallery && menu.name == "main");
+        // A menu with a line at fault has been reported: what it lacks may be that line.
+        if (!r.faulty[k]) checkEnding(r, menu, k == 0 && !menu.gallery && menu.name == "main");
         place(r, menu, r.columns[k]);
-        std::vector<int> seen(m.menus.size(), 0);
-        if (opensItself(m, int(k), int(k), seen)) fail(r, menu.line, sectionName(menu) + " opens itself, through its own entries");
+    }
+    // Each open menu holds the ones above it on the stack; the bundled menus
+    // nest three deep.
+    if (m.menus.empty()) return;
+    Nesting n{std::vector<int>(m.menus.size(), 0), std::vector<int>(m.menus.size(), 0)};
+    if (nesting(r, n, 0, MANIFEST_MOST_DEPTH + 1) > MANIFEST_MOST_DEPTH) {
+        fail(r, m.menus[0].line, "the menus nest more than " + std::to_string(MANIFEST_MOST_DEPTH) + " deep, [menu main] included");
     }
 }
 
@@ -306,7 +339,11 @@ void finish(Reader& r) {
 int parseManifest(const char* bytes, size_t size, Manifest& out, std::vector<ManifestError>& errors) {
     out = Manifest{};
     const size_t before = errors.size();
-    Reader r{out, errors, nullptr, false, false, {}};
+    if (size > MANIFEST_MOST_BYTES) {
+        errors.push_back({1, "package.ini is over " + std::to_string(MANIFEST_MOST_BYTES / 1024) + " KB; a manifest is a few"});
+        return 1;
+    }
+    Reader r{out, errors, nullptr, false, false, {}, {}};
     std::string_view text(bytes, size);
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
     int line = 1;

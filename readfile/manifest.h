@@ -72,6 +72,8 @@ constexpr int MANIFEST_TITLE_WIDTH = 80;      // title and subtitle, centred on 
 constexpr int MANIFEST_CREDIT_WIDTH = 31;     // right of the help bar's ESC=QUIT on row 23
 constexpr int MANIFEST_INTRO_LINES = 13;      // rows 7 to 19
 constexpr int MANIFEST_INTRO_WIDTH = 70;      // from column 10 to 79
+constexpr int MANIFEST_MOST_DEPTH = 10;       // menus open within menus at most this deep, main included
+constexpr size_t MANIFEST_MOST_BYTES = 256 * 1024;  // a manifest is a few kilobytes
 
 // Parses `size` bytes of a manifest into `out`: every section, entry and
 // value, menus placed and their label arrays made. Appends one error per

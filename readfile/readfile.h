@@ -8,7 +8,6 @@ struct MenuView;
 extern int8_t Palette[768];  // the colours of the last decoded picture
 
 int Intro_Page();
-int Draw_title(const char** titlebuf, int16_t titlelength);
 int Getcommands(const char** commands, int16_t titlelength);
 // The catalogue's menu and gallery of index `menu` (Current_catalogue().menus).
 int Show_menu(int16_t menu);

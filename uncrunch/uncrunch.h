@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The built-in title screen, which DisplayAnsi paints until Set_title is
+// called. The program builds its own from the catalogue's lines; the bundled
+// package's lines build this very screen.
 extern const uint8_t IMAGEDATA[];
 extern const uint16_t IMAGEDATA_LENGTH;  // 177 bytes
 

@@ -11,6 +11,7 @@
 // code, when a code is above the next free slot of the string table, or when
 // the buffer (width times height bytes, at most the 64,000 of a surface) is
 // full. Nothing past the last pixel stored is changed.
+#include <cstdio>
 #include <cstring>
 
 #include "pc/machine.h"
@@ -28,6 +29,23 @@ enum {
     HEADER_ONLY_BYTES = 790,  // through the height
     SIZE_AT = 791,            // LZW minimum code size
     HEADER_BYTES = 792,
+};
+
+// What the fixed layout stands for in the format, for saying why a file
+// does not have it: the screen descriptor's flags, the image separator and
+// the image descriptor's flags.
+enum {
+    SCREEN_FLAGS_AT = 10,
+    IMAGE_AT = 781,
+    IMAGE_FLAGS_AT = 790,
+    GLOBAL_TABLE = 0x80,
+    TABLE_SIZE_BITS = 0x07,  // 2 << n entries
+    IMAGE_SEPARATOR = 0x2C,
+    EXTENSION = 0x21,
+    LOCAL_TABLE = 0x80,
+    INTERLACED = 0x40,
+    SCREEN_WIDTH = 320,
+    SCREEN_HEIGHT = 200,
 };
 
 enum {
@@ -355,4 +373,34 @@ int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16
 int vglGifMemory(const uint8_t* data, size_t bytes, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
     gd.src = {nullptr, data, data + bytes};
     return read_gif(gd, buffer, pal, width, height);
+}
+
+const char* vglGifLayoutFault(const uint8_t* data, size_t bytes) {
+    static char why[96];
+    if (bytes < SIGNATURE_BYTES || std::memcmp(data, "GIF", 3) != 0) return "not a GIF file";
+    if (bytes < HEADER_BYTES) return "the file ends inside the header";
+    const uint8_t screen = data[SCREEN_FLAGS_AT], image = data[IMAGE_FLAGS_AT];
+    if (!(screen & GLOBAL_TABLE)) return "no global colour table; the reader takes one of 256 entries";
+    if ((screen & TABLE_SIZE_BITS) != TABLE_SIZE_BITS) {
+        std::snprintf(why, sizeof why, "a colour table of %d entries; the reader takes 256", 2 << (screen & TABLE_SIZE_BITS));
+        return why;
+    }
+    if (data[IMAGE_AT] == EXTENSION) {
+        std::snprintf(why, sizeof why, "an extension block (label %02Xh) before the image; the reader takes none",
+                      data[IMAGE_AT + 1]);
+        return why;
+    }
+    if (data[IMAGE_AT] != IMAGE_SEPARATOR) return "no image right after the colour table";
+    if (image & LOCAL_TABLE) return "a local colour table; the reader takes the global one only";
+    if (image & INTERLACED) return "interlaced rows; the reader takes them in order";
+    const int w = word_at(data + WIDTH_AT), h = word_at(data + HEIGHT_AT);
+    if (w != SCREEN_WIDTH || h > SCREEN_HEIGHT || h == 0) {
+        std::snprintf(why, sizeof why, "%d x %d pixels; the reader shows pictures 320 wide and at most 200 high", w, h);
+        return why;
+    }
+    if (data[SIZE_AT] < 2 || data[SIZE_AT] > 9) {
+        std::snprintf(why, sizeof why, "an LZW code size of %d; the reader takes 2 to 9", data[SIZE_AT]);
+        return why;
+    }
+    return nullptr;
 }

@@ -33,9 +33,12 @@ void printHelp(const PcAbout& about) {
     std::printf("Usage: %s [--frontend window|terminal] [--help] [--version]%s%s%s\n%s\n\n", about.name,
                 about.folder ? " [" : "", about.folder ? about.folder : "", about.folder ? "]" : "", about.summary);
     if (about.folder) {
+        std::string markers = about.marker ? about.marker : "";
+        for (size_t k = markers.find(' '); k != std::string::npos; k = markers.find(' ', k + 4)) markers.replace(k, 1, " or ");
         std::printf("  %-20s the folder to open (default: the current directory\n"
-                    "  %-20s when it holds %s, else the one installed)\n",
-                    about.folder, "", about.marker);
+                    "  %-20s when it holds %s,\n"
+                    "  %-20s else the one installed)\n",
+                    about.folder, "", markers.c_str(), "");
     }
     std::printf("  --frontend window    show it in a window\n"
                 "  --frontend terminal  show it in this terminal (default: a window when a\n"

@@ -23,9 +23,10 @@ const char kUsage[] =
     "                 holds the program's files, else the ones installed with it)\n"
     "  --keys KEYS    key presses: Enter Esc Space Tab Backspace Up Down Left Right\n"
     "                 Home End PgUp PgDn Ins Del CtrlHome CtrlEnd CtrlPgUp CtrlPgDn\n"
-    "                 CtrlLeft CtrlRight F1..F12 CtrlC CtrlBreak, a printable\n"
-    "                 character for itself, or scan:HH for one raw scan code;\n"
-    "                 tap:COL,ROW a tap on a cell, scroll:N (or -N) lines\n"
+    "                 CtrlLeft CtrlRight F1..F12 CtrlA..CtrlZ CtrlBreak, a\n"
+    "                 printable character for itself, or scan:HH for one raw\n"
+    "                 scan code; tap:COL,ROW a tap on a cell, scroll:N (or -N)\n"
+    "                 lines\n"
     "  --heap BYTES   the size of the program's heap (default: unlimited)\n"
     "  --text FILE    the text page as UTF-8;  --attrs FILE  its attributes in hex\n"
     "  --png FILE     the screen as a picture; --vram FILE, --dac FILE  raw memory\n"
@@ -33,7 +34,8 @@ const char kUsage[] =
     "Exit status: the program's own (0, or 2 when a picture finds no heap), 130\n"
     "after CtrlC or CtrlBreak, 100 when the program waits for a key after the\n"
     "script is used up, 64 for a bad option or key token or a --dir that cannot\n"
-    "be entered, 101 when a dump or the log cannot be written.\n";
+    "be entered, 65 for a package.ini that cannot make its menus, 66 for a\n"
+    "folder that holds no package, 101 when a dump or the log cannot be written.\n";
 
 }  // namespace
 

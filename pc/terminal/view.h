@@ -25,6 +25,7 @@ struct TermView {
     int peek = 0;                // the hidden edge row is shown over its neighbour
     long long peekUntil = 0;     // steady-clock nanoseconds
     std::vector<TermCell> last;  // the page last seen
+    std::vector<int> from;       // the page row each row shown shows, as last picked
 };
 
 // Forgets the page (a new terminal size).
@@ -32,7 +33,7 @@ void termViewReset(TermView* v);
 
 // Makes `shown` the page rows that a terminal of `rows` rows (the page's
 // rows less one) shows now, with the cursor where its row is shown.
-void termViewPick(TermView* v, const TermPage& page, int rows, long long now, TermPage* shown);
+void termViewPick(TermView* v, const TermGrid& page, int rows, long long now, TermGrid* shown);
 
 // When the view changes on its own (a peek ends), or a large value.
 long long termViewDeadline(const TermView* v);

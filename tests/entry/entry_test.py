@@ -8,7 +8,7 @@ print; then readfile in a pseudo-terminal, to see that falling back to the
 terminal on its own says nothing, and that a display that does not answer
 is named when a window is asked for.
 """
-import os, shutil, signal, subprocess, sys, tempfile
+import os, shutil, signal, subprocess, sys, tempfile, time
 
 import terminal_run
 
@@ -58,6 +58,10 @@ CASES = [
     (headless, ['--help'], {}, 0, 'out', 'Usage: readfile-headless [--dir DIR] [--keys "KEY KEY ..."] [--heap BYTES]'),
     (headless, ['--keys', 'Enter', '--version'], {}, 0, 'out', 'readfile-headless ' + version),
     (headless, ['--bogus', '1'], {}, 64, 'err', 'readfile-headless: unknown option --bogus'),
+    # --heap takes plain decimal digits and nothing else.
+    *[(headless, ['--heap', value], {}, 64, 'err',
+       "readfile-headless: --heap takes a positive number of bytes, not '%s'" % value)
+      for value in [' 5', '5 ', '+5', '-3', '0x100', '1e3', '0', '', '99999999999999999999999']],
     (headless, ['--dir', missing], {}, 64, 'err',
      'readfile-headless: cannot enter %s: No such file or directory' % missing),
     (vgldemo, ['--help'], {}, 0, 'out', 'Usage: vgldemo [--frontend window|terminal] [--help] [--version]'),
@@ -86,14 +90,30 @@ for program in (readfile, headless, vgldemo, vgldemo_headless):
     if long_lines:
         fail('%s --help has lines over 79 columns: %r' % (program, long_lines))
 
-# An empty folder is a package with every file missing: the program runs.
-r = subprocess.run([headless, '--dir', empty, '--keys', 'Enter Enter', '--text', os.path.join(work, 'empty.txt')],
-                   capture_output=True, text=True, timeout=20)
-text = open(os.path.join(work, 'empty.txt'), encoding='utf-8').read() if r.returncode == 100 else ''
-if r.returncode == 100 and r.stderr == '' and 'I)' in text:
-    print('ok: an empty folder shows the main menu')
-else:
-    fail('an empty folder: status %d, stderr %r' % (r.returncode, r.stderr))
+# A folder with neither a manifest nor any file of the bundled package is
+# refused, with one line.
+for name in [headless, readfile]:
+    r = subprocess.run([name, '--dir', empty] if name == headless else [name, empty],
+                       capture_output=True, text=True, timeout=20)
+    if r.returncode == 66 and len(r.stderr.splitlines()) == 1 and 'no package' in r.stderr:
+        print('ok: %s on an empty folder: 66, %s' % (os.path.basename(name), r.stderr.strip()))
+    else:
+        fail('an empty folder: status %d, stderr %r' % (r.returncode, r.stderr))
+
+# A manifest that cannot make its menus: every fault on stderr, status 65,
+# before any front end starts.
+broken = os.path.join(work, 'broken')
+os.mkdir(broken)
+with open(os.path.join(broken, 'Package.Ini'), 'w') as f:
+    f.write('[menu main]\ndoc = A | a.txt\ncolour = red\n')
+for name in [headless, readfile]:
+    r = subprocess.run([name, '--dir', broken] if name == headless else [name, broken],
+                       capture_output=True, text=True, timeout=20)
+    want = ["package.ini:3: error: unknown key 'colour' in [menu main] (keys: doc, menu, gallery, back, quit, column)"]
+    if r.returncode == 65 and r.stderr.splitlines() == want:
+        print('ok: %s on a broken manifest: 65, %s' % (os.path.basename(name), r.stderr.strip()))
+    else:
+        fail('a broken manifest: status %d, stderr %r' % (r.returncode, r.stderr))
 
 # Without --dir: the current directory when it holds the splash picture (by
 # its DOS name: any letter case), else the package beside the executable.
@@ -133,6 +153,63 @@ if status == 143 and err == '':
     print('ok: SIGTERM in the terminal: 143')
 else:
     fail('SIGTERM in the terminal: status %d, stderr %r' % (status, err))
+
+# SDL's drivers that show nothing are no display; asked for by name they
+# still run (here until SIGTERM).
+for driver in ['dummy', 'offscreen', 'evdev']:
+    shown = bytearray()
+    status, err = run_in_terminal([package], {'SDL_VIDEODRIVER': driver}, shown=shown)
+    if status == 130 and err == '' and b'\x1b[?1049h' in shown:
+        print('ok: SDL_VIDEODRIVER=%s: the terminal, without a word' % driver)
+    else:
+        fail('SDL_VIDEODRIVER=%s: status %d, stderr %r' % (driver, status, err))
+status, err = run_in_terminal(['--frontend', 'window', package], {'SDL_VIDEODRIVER': 'dummy'},
+                              keys=(2.0, signal.SIGTERM))
+if status == 143:
+    print('ok: --frontend window with SDL_VIDEODRIVER=dummy runs')
+else:
+    fail('--frontend window with SDL_VIDEODRIVER=dummy: status %d, stderr %r' % (status, err))
+
+# A display that takes the connection and never answers: a stopped X server.
+# The terminal stands in after a bounded wait, saying why; a signal during
+# the wait ends the program with a shell's status for it.
+xvfb = shutil.which('Xvfb')
+frozen = next(':%d' % n for n in range(4899, 4800, -1) if not os.path.exists('/tmp/.X11-unix/X%d' % n))
+server = xvfb and subprocess.Popen([xvfb, frozen, '-nolisten', 'tcp'], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+for _ in range(100):
+    if not server or os.path.exists('/tmp/.X11-unix/X' + frozen[1:]):
+        break
+    time.sleep(0.05)
+if not server:
+    print('skipped: a stopped X server (no Xvfb)')
+else:
+    server.send_signal(signal.SIGSTOP)
+    try:
+        said = 'readfile: the display (DISPLAY=%s) did not answer within 5 s' % frozen
+        shown = bytearray()
+        status, err = run_in_terminal([package], {'DISPLAY': frozen}, keys=(6.0, b' ', b' ', b'\x03'), shown=shown)
+        if status == 130 and err == said + '; using the terminal\n' and b'\x1b[?1049h' in shown:
+            print('ok: a stopped X server: the terminal, saying why')
+        else:
+            fail('a stopped X server: status %d, stderr %r' % (status, err))
+        for what, key, want in [('SIGINT', signal.SIGINT, 130), ('SIGTERM', signal.SIGTERM, 143),
+                                ('Ctrl-C', b'\x03', 130)]:
+            status, err = run_in_terminal([package], {'DISPLAY': frozen}, keys=(0.5, key))
+            if status == want:
+                print('ok: %s while the X server does not answer: %d' % (what, want))
+            else:
+                fail('%s while the X server does not answer: status %d, stderr %r' % (what, status, err))
+        r = subprocess.run([readfile, '--frontend', 'window', package], env=dict(env, DISPLAY=frozen),
+                           capture_output=True, text=True, timeout=20)
+        if r.returncode == 1 and first_line(r.stderr) == said:
+            print('ok: ' + said)
+        else:
+            fail('a window on a stopped X server: status %d, stderr %r' % (r.returncode, r.stderr))
+    finally:  # continued, so that it removes its socket
+        server.send_signal(signal.SIGCONT)
+        server.terminate()
+        server.wait()
 
 r = subprocess.run([readfile, '--frontend', 'window', package], env=dict(env, DISPLAY=dead), capture_output=True,
                    text=True, timeout=20)

@@ -6,6 +6,7 @@
 
 #include "pc/terminal/decoder.h"
 #include "pc/terminal/keys.h"
+#include "tests/support/bioswords.h"
 
 namespace {
 
@@ -43,51 +44,51 @@ std::vector<Decoded> decode(const std::string& bytes) {
 struct KeyCase {
     const char* name;
     std::string bytes;
-    uint16_t word;
+    const char* press;  // its BIOS word's name in the shared table
 };
 
 TEST(TerminalKeys, SequencesGiveTheWindowsKeyWords) {
     const KeyCase cases[] = {
-        {"up", "\x1b[A", 0x4800},           {"down", "\x1b[B", 0x5000},
-        {"left", "\x1b[D", 0x4B00},         {"right", "\x1b[C", 0x4D00},
-        {"up ss3", "\x1bOA", 0x4800},       {"home", "\x1b[H", 0x4700},
-        {"home ~", "\x1b[1~", 0x4700},      {"home rxvt", "\x1b[7~", 0x4700},
-        {"end", "\x1b[F", 0x4F00},          {"end ~", "\x1b[4~", 0x4F00},
-        {"pgup", "\x1b[5~", 0x4900},        {"pgdn", "\x1b[6~", 0x5100},
-        {"ins", "\x1b[2~", 0x5200},         {"del", "\x1b[3~", 0x5300},
-        {"ctrl home", "\x1b[1;5H", 0x7700}, {"ctrl end", "\x1b[1;5F", 0x7500},
-        {"ctrl pgup", "\x1b[5;5~", 0x8400}, {"ctrl pgdn", "\x1b[6;5~", 0x7600},
-        {"ctrl left", "\x1b[1;5D", 0x7300}, {"ctrl right", "\x1b[1;5C", 0x7400},
-        {"alt up", "\x1b[1;3A", 0x9800},    {"shift up", "\x1b[1;2A", 0x4800},
-        {"f1", "\x1bOP", 0x3B00},           {"f4", "\x1bOS", 0x3E00},
-        {"f5", "\x1b[15~", 0x3F00},         {"f10", "\x1b[21~", 0x4400},
-        {"f11", "\x1b[23~", 0x8500},        {"f12", "\x1b[24~", 0x8600},
-        {"shift f1", "\x1b[1;2P", 0x5400},  {"ctrl f5", "\x1b[15;5~", 0x6200},
-        {"alt f12", "\x1b[24;3~", 0x8C00},  {"shift tab", "\x1b[Z", 0x0F00},
-        {"enter", "\r", 0x1C0D},            {"ctrl enter", "\n", 0x1C0A},
-        {"tab", "\t", 0x0F09},              {"backspace", "\x7f", 0x0E08},
-        {"backspace ^H", "\x08", 0x0E08},   {"space", " ", 0x3920},
-        {"a", "a", 0x1E61},                 {"A", "A", 0x1E41},
-        {"z", "z", 0x2C7A},                 {"7", "7", 0x0837},
-        {"!", "!", 0x0221},                 {"?", "?", 0x353F},
-        {"ctrl a", "\x01", 0x1E01},         {"ctrl c", "\x03", 0x2E03},
-        {"ctrl z", "\x1a", 0x2C1A},         {"alt x", "\x1bx", 0x2D00},
-        {"alt 1", "\x1b" "1", 0x7800},      {"e acute", "\xc3\xa9", 0x0082},
-        {"modifyOtherKeys ctrl a", "\x1b[27;5;97~", 0x1E01},
-        {"kitty escape", "\x1b[27u", 0x011B},
-        {"kitty enter", "\x1b[13u", 0x1C0D},
-        {"kitty ctrl c", "\x1b[99;5u", 0x2E03},
-        {"kitty shift a", "\x1b[97;2u", 0x1E41},
-        {"kitty text", "\x1b[49;2;33u", 0x0221},
-        {"kitty caps lock", "\x1b[97;65u", 0x1E41},
-        {"kitty keypad up", "\x1b[57419u", 0x4800},
-        {"kitty ctrl pgup", "\x1b[5;5~", 0x8400},
+        {"up", "\x1b[A", "Up"},                   {"down", "\x1b[B", "Down"},
+        {"left", "\x1b[D", "Left"},               {"right", "\x1b[C", "Right"},
+        {"up ss3", "\x1bOA", "Up"},               {"home", "\x1b[H", "Home"},
+        {"home ~", "\x1b[1~", "Home"},            {"home rxvt", "\x1b[7~", "Home"},
+        {"end", "\x1b[F", "End"},                 {"end ~", "\x1b[4~", "End"},
+        {"pgup", "\x1b[5~", "PgUp"},              {"pgdn", "\x1b[6~", "PgDn"},
+        {"ins", "\x1b[2~", "Ins"},                {"del", "\x1b[3~", "Del"},
+        {"ctrl home", "\x1b[1;5H", "Ctrl+Home"},  {"ctrl end", "\x1b[1;5F", "Ctrl+End"},
+        {"ctrl pgup", "\x1b[5;5~", "Ctrl+PgUp"},  {"ctrl pgdn", "\x1b[6;5~", "Ctrl+PgDn"},
+        {"ctrl left", "\x1b[1;5D", "Ctrl+Left"},  {"ctrl right", "\x1b[1;5C", "Ctrl+Right"},
+        {"alt up", "\x1b[1;3A", "Alt+Up"},        {"shift up", "\x1b[1;2A", "Shift+Up"},
+        {"f1", "\x1bOP", "F1"},                   {"f4", "\x1bOS", "F4"},
+        {"f5", "\x1b[15~", "F5"},                 {"f10", "\x1b[21~", "F10"},
+        {"f11", "\x1b[23~", "F11"},               {"f12", "\x1b[24~", "F12"},
+        {"shift f1", "\x1b[1;2P", "Shift+F1"},    {"ctrl f5", "\x1b[15;5~", "Ctrl+F5"},
+        {"alt f12", "\x1b[24;3~", "Alt+F12"},     {"shift tab", "\x1b[Z", "Shift+Tab"},
+        {"enter", "\r", "Enter"},                 {"ctrl enter", "\n", "Ctrl+Enter"},
+        {"tab", "\t", "Tab"},                     {"backspace", "\x7f", "Backspace"},
+        {"backspace ^H", "\x08", "Backspace"},    {"space", " ", "Space"},
+        {"a", "a", "a"},                          {"A", "A", "A"},
+        {"z", "z", "z"},                          {"7", "7", "7"},
+        {"!", "!", "!"},                          {"?", "?", "?"},
+        {"ctrl a", "\x01", "Ctrl+A"},             {"ctrl c", "\x03", "Ctrl+C"},
+        {"ctrl z", "\x1a", "Ctrl+Z"},             {"alt x", "\x1bx", "Alt+X"},
+        {"alt 1", "\x1b" "1", "Alt+1"},           {"e acute", "\xc3\xa9", "Alt+Keypad 130"},
+        {"modifyOtherKeys ctrl a", "\x1b[27;5;97~", "Ctrl+A"},
+        {"kitty escape", "\x1b[27u", "Esc"},
+        {"kitty enter", "\x1b[13u", "Enter"},
+        {"kitty ctrl c", "\x1b[99;5u", "Ctrl+C"},
+        {"kitty shift a", "\x1b[97;2u", "A"},
+        {"kitty text", "\x1b[49;2;33u", "!"},
+        {"kitty caps lock", "\x1b[97;65u", "A"},
+        {"kitty keypad up", "\x1b[57419u", "Keypad 8"},
+        {"kitty ctrl pgup", "\x1b[5;5~", "Ctrl+PgUp"},
     };
     for (const KeyCase& c : cases) {
         auto keys = decode(c.bytes);
         ASSERT_EQ(keys.size(), 1u) << c.name;
         EXPECT_EQ(keys[0].type, TE_PRESS) << c.name;
-        EXPECT_EQ(keys[0].word, c.word) << c.name << std::hex << " got " << keys[0].word;
+        EXPECT_EQ(keys[0].word, biosWord(c.press)) << c.name << std::hex << " got " << keys[0].word;
     }
 }
 
@@ -215,6 +216,51 @@ TEST(TerminalKeys, DescriptionStringsComeFirst) {
     EXPECT_EQ(keys[0].word, 0x3B00);
     EXPECT_EQ(keys[1].word, 0x8400);
     EXPECT_EQ(keys[2].word, 0x4800);
+}
+
+// Mouse reports in the SGR form and the older one: a press of the first
+// button and the wheel's notches are kept, with their 0-based cell; the
+// rest (releases, drags, other buttons) are dropped, and the keys around
+// them stay keys.
+TEST(TerminalKeys, MouseReportsArePointerEventsNotKeys) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::vector<int>> want;  // {kind, column, row}, or {0, key word} for a key
+    } cases[] = {
+        {"\x1b[<0;10;5M", {{TP_TAP, 9, 4}}},
+        {"\x1b[<0;10;5m", {}},                       // the release
+        {"\x1b[<16;3000;1500M", {{TP_TAP, 2999, 1499}}},  // with Ctrl, far out
+        {"\x1b[<2;1;1M\x1b[<1;1;1M\x1b[<32;4;4M", {}},  // right, middle, a drag
+        {"\x1b[<64;1;2M\x1b[<65;1;2M", {{TP_WHEEL_UP, 0, 1}, {TP_WHEEL_DOWN, 0, 1}}},
+        {"\x1b[<0;0;5M\x1b[<0;;M", {}},              // no cell
+        {"\x1b[M !%", {{TP_TAP, 0, 4}}},              // the older form
+        {"\x1b[M#!%", {}},                            // its release
+        {"\x1b[Ma!!", {{TP_WHEEL_DOWN, 0, 0}}},
+        {"a\x1b[<0;2;2Mb", {{0, 'a'}, {TP_TAP, 1, 1}, {0, 'b'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        TermDecoder d;
+        termDecoderFeed(&d, c.bytes.data(), c.bytes.size());
+        std::vector<std::vector<int>> got;
+        TermEvent ev;
+        for (int flush = 0; flush < 2; flush++) {
+            while (termDecoderNext(&d, &ev, flush)) {
+                if (ev.type == TE_POINTER) got.push_back({ev.key, ev.a, ev.b});
+                else if (ev.type == TE_PRESS) got.push_back({0, ev.key});
+            }
+        }
+        EXPECT_EQ(got, c.want);
+    }
+    // A report cut in two is one report.
+    TermDecoder d;
+    termDecoderFeed(&d, "\x1b[<0;7", 6);
+    TermEvent ev;
+    EXPECT_EQ(termDecoderNext(&d, &ev, 0), 0);
+    termDecoderFeed(&d, ";3M", 3);
+    ASSERT_EQ(termDecoderNext(&d, &ev, 0), 1);
+    EXPECT_EQ(ev.type, TE_POINTER);
+    EXPECT_EQ(ev.a, 6);
 }
 
 TEST(TerminalKeys, BrokenInputIsDroppedNotStuck) {

@@ -44,7 +44,7 @@ mergeInto(LibraryManager.library, {
   // small and in capital letters, as DOS would match any case. A file that
   // came is kept in folder /dos; one that did not is asked for again at the
   // next open. A fetch not done in `timeout` ms fails as a missing file does.
-  $webFiles: {folder: '.', timeout: 10000, fetched: {}},
+  $webFiles: {folder: '.', timeout: 10000, fetched: {}, failed: {}},
 
   webFilesCreate__deps: ['$webFiles', '$FS'],
   webFilesCreate: function() {
@@ -67,7 +67,10 @@ mergeInto(LibraryManager.library, {
       function attempt(k) {
         var abort = new AbortController();
         var timer = setTimeout(function() { abort.abort(); }, webFiles.timeout);
-        return fetch(webFiles.folder + '/' + encodeURIComponent(spellings[k]), {signal: abort.signal})
+        // A file asked for again after a failure bypasses the browser's cache,
+        // which would hold the new request behind one that never answered.
+        var again = webFiles.failed[name] ? 'no-store' : 'default';
+        return fetch(webFiles.folder + '/' + encodeURIComponent(spellings[k]), {signal: abort.signal, cache: again})
           .then(function(response) {
             if (response.status == 404 && k + 1 < spellings.length) return attempt(k + 1);
             if (response.status == 404) return null;
@@ -91,6 +94,7 @@ mergeInto(LibraryManager.library, {
         if (ui.fileFetched) ui.fileFetched(name, data);
         return 1;
       }, function(error) {
+        webFiles.failed[name] = true;
         console.warn('cannot fetch ' + name + ': ' + error.message);
         if (ui.notice) ui.notice(name + ' could not be fetched: ' + error.message);
         return 0;

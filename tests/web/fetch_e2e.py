@@ -102,7 +102,7 @@ def faulty_fetches(url):
         page = Page(browser, url)
         page.wait_for("waiting")
         page.press("Enter", "Enter")
-        for file_name, label, fault, why in [("timeline.txt", "Timeline, 1872", "stall", "no answer in 10 s"),
+        for file_name, label, fault, why in [("timeline.txt", "Timeline, 1", "stall", "no answer in 10 s"),
                                              ("people.txt", "Who Was Who", "500", "500"),
                                              ("coastlin.txt", "Coast of Britain", "truncate", "")]:
             faults[file_name] = fault

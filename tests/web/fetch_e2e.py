@@ -142,6 +142,23 @@ def odd_name(url, directory):
         browser.close()
 
 
+def link_to_missing(url):
+    """A link to a document whose file the server lacks opens the main menu."""
+    browser = cdp.Browser(chromium)
+    try:
+        page = Page(browser, url + "#doc=timeline.txt")
+        deadline = time.time() + 20
+        while time.time() < deadline and not ("Picture Gallery" in " ".join(page.rows()) and page.hash() == ""
+                                              and page.state()[0] == "waiting"):
+            time.sleep(0.1)
+        if "Picture Gallery" in " ".join(page.rows()) and page.hash() == "":
+            print("ok: a link to a missing file opens the main menu")
+        else:
+            fail(f"a link to a missing file: {page.hash()!r}, {page.rows()[1]!r}")
+    finally:
+        browser.close()
+
+
 def refused(url):
     """A manifest that cannot make its menus: its errors and status on the page."""
     browser = cdp.Browser(chromium)
@@ -167,6 +184,11 @@ try:
     server, url = serve(odd)
     servers.append(server)
     odd_name(url, os.path.join(odd, "package"))
+    missing = site_with("missing")
+    os.remove(os.path.join(missing, "package", "timeline.txt"))
+    server, url = serve(missing)
+    servers.append(server)
+    link_to_missing(url)
     broken = site_with("broken", lambda text: text.replace("[menu tales]", "[menu tales]\nthis is not a pair", 1))
     server, url = serve(broken)
     servers.append(server)

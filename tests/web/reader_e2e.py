@@ -147,6 +147,15 @@ def desktop(url):
         expect(page.live() == "II)   Tales from the History of Fractals", "the live region says the highlighted label",
                repr(page.live()))
 
+        # A waiting menu: the text layer and the live region are not touched.
+        browser.evaluate("window.touched = 0; const seen = new MutationObserver(m => touched += m.length);"
+                         " for (const id of ['text', 'live', 'reading', 'screen']) seen.observe("
+                         "document.getElementById(id), {subtree: true, childList: true, characterData: true,"
+                         " attributes: true})")
+        time.sleep(2)
+        expect(browser.evaluate("touched") == 0, "a waiting menu changes nothing in the text layer, the live region or the canvas's name",
+               f"{browser.evaluate('touched')} changes in 2 s")
+
         col, row = page.find_cell("Who Was Who")
         x, y = page.cell(col + 2, row)
         page.click(x, y, button="right")

@@ -24,7 +24,7 @@ READFILE_DEPS=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   tmux less valgrind python3 xterm xfonts-base
-  emscripten terser chromium
+  emscripten terser chromium brotli
   dpkg-dev file lintian man-db groff-base
 )
 READFILE_BUILD_DEPS=("${READFILE_DEPS[@]}")

@@ -190,7 +190,7 @@
 
   // ---- the package's manifest: its menus and what their entries open
 
-  var menus = null;  // name: {gallery, entries: [{key, label, target}]}
+  var menus = null;  // name: {entries: [{key, label, target}]}, as the program reads them
 
   function readManifest(source) {
     menus = {};
@@ -200,7 +200,7 @@
       if (!line || line[0] == ';' || line[0] == '#') return;
       var head = /^\[\s*(menu|gallery)\s+(.+?)\s*\]$/.exec(line);
       if (head) {
-        section = menus[head[2]] = {gallery: head[1] == 'gallery', entries: []};
+        section = menus[head[2]] = {entries: []};
         return;
       }
       if (line[0] == '[') {
@@ -209,7 +209,7 @@
       }
       var pair = /^(\w+)\s*=\s*(.*)$/.exec(line);
       if (!section || !pair || pair[1] == 'column') return;
-      var bar = pair[2].lastIndexOf(' | ');
+      var bar = pair[2].lastIndexOf(' | ');  // the last, as the program splits
       section.entries.push({key: pair[1], label: (bar < 0 ? pair[2] : pair[2].slice(0, bar)).trim(),
                             target: bar < 0 ? '' : pair[2].slice(bar + 3).trim()});
     });

@@ -57,8 +57,8 @@ struct Source {
     const uint8_t* end;
 };
 
-// Everything one decode works with. One decode runs at a time; the state is
-// kept in the module, as it is too large for a small stack.
+// Everything one decode works with, on the stack of the call that reads
+// the file.
 struct GifDecoder {
     Source src;
     // The image data come in sub-blocks of up to 255 bytes, each after a
@@ -87,7 +87,8 @@ struct GifDecoder {
     uint8_t under_chunks[MAX_PIXELS];
 };
 
-GifDecoder gd;
+// Why the last vglGif returned 0, or null.
+const char* lastError;
 
 size_t take(Source& s, void* dst, size_t n) {
     if (s.fp) return pcRead(s.fp, dst, n);
@@ -316,21 +317,50 @@ void* heap_block(size_t bytes) {
 
 uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
+// Byte positions of the fields the reader does not look at, used only to
+// say why a whole header has no code size it takes: the screen's flags,
+// the image separator and the image's flags.
+enum { SCREEN_FLAGS_AT = 10, SEPARATOR_AT = 781, IMAGE_FLAGS_AT = 790 };
+
+// Why a header of the fixed layout holds no code size of 2 to 9: the file
+// is laid out otherwise, or its code size is out of range.
+const char* layout_error(const uint8_t* header) {
+    const uint8_t screen = header[SCREEN_FLAGS_AT];
+    if (!(screen & 0x80)) return "no global colour table: the reader takes one of 256 entries";
+    if ((screen & 7) != 7) return "a global colour table of fewer than 256 entries: the reader takes 256 exactly";
+    if (header[SEPARATOR_AT] == '!') return "an extension block before the image: the reader takes none";
+    if (header[SEPARATOR_AT] != ',') return "no image right after the colour table";
+    if (header[IMAGE_FLAGS_AT] & 0x80) return "a local colour table: the reader takes none";
+    return "an LZW code size outside 2 to 9";
+}
+
 int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
     // A file that ends inside the header reads as if zeros followed, and
     // fails once the header is used.
     uint8_t header[HEADER_BYTES] = {};
     size_t got = take(d.src, header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
-    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) return 0;
+    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) {
+        lastError = "not a GIF file: it does not begin with GIF";
+        return 0;
+    }
     if (pal) {
         for (int k = 0; k < 768; k++) pal[k] = int8_t(header[PALETTE_AT + k] >> 2);
     }
+    if (got < (buffer ? HEADER_BYTES : HEADER_ONLY_BYTES)) {
+        lastError = "the file ends inside its header";
+        return 0;
+    }
+    int size = header[SIZE_AT];
+    if (buffer && (size < 2 || size > 9)) {
+        lastError = layout_error(header);
+        return 0;
+    }
+    // The size is written only for a picture taken: what a file laid out
+    // otherwise holds at these places means nothing.
     uint16_t w = word_at(header + WIDTH_AT), h = word_at(header + HEIGHT_AT);
     if (width) *width = int16_t(w);
     if (height) *height = int16_t(h);
-    if (!buffer) return got == HEADER_ONLY_BYTES;
-    int size = header[SIZE_AT];
-    if (got < HEADER_BYTES || size < 2 || size > 9) return 0;
+    if (!buffer) return 1;
 
     d.stack_and_suffix = heap_block(STACK_AND_SUFFIX_BYTES);
     d.string_at = static_cast<uint16_t*>(heap_block(TABLE_ENTRIES * sizeof(uint16_t)));
@@ -344,15 +374,23 @@ int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_
 }  // namespace
 
 int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
-    gd.src = {pcOpen(file, 0), nullptr, nullptr};
-    if (!gd.src.fp) return 0;
-    int result = read_gif(gd, buffer, pal, width, height);
-    pcClose(gd.src.fp);
-    gd.src.fp = nullptr;
+    lastError = nullptr;
+    GifDecoder d;
+    d.src = {pcOpen(file, 0), nullptr, nullptr};
+    if (!d.src.fp) {
+        lastError = "cannot open the file: none of that name in the current folder, or not a regular file";
+        return 0;
+    }
+    int result = read_gif(d, buffer, pal, width, height);
+    pcClose(d.src.fp);
     return result;
 }
 
 int vglGifMemory(const uint8_t* data, size_t bytes, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
-    gd.src = {nullptr, data, data + bytes};
-    return read_gif(gd, buffer, pal, width, height);
+    lastError = nullptr;
+    GifDecoder d;
+    d.src = {nullptr, data, data + bytes};
+    return read_gif(d, buffer, pal, width, height);
 }
+
+const char* vglGifError() { return lastError; }

@@ -22,6 +22,7 @@
 #include "pc/terminal/compose.h"
 #include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
+#include "pc/terminal/output.h"
 #include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/terminfo.h"
@@ -318,7 +319,11 @@ void idle(int reason) {
 
 void bell() { term->bellRung = 1; }
 
-void shutdown(int) { termTtyRestore(); }
+void shutdown(int) {
+    std::fflush(stdout);  // into the held output, which the restore writes out
+    std::fflush(stderr);
+    termTtyRestore();
+}
 
 const PcHost kHost = {idle, bell, nullptr, shutdown};
 
@@ -338,6 +343,7 @@ int pcTerminalStart() {
                      type ? type : "");
         return 1;
     }
+    termOutputHold(termTtyFd());
     term = new Terminal;
     term->utf8 = localeIsUtf8();
     term->input.decoder.utf8 = term->utf8;

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "pc/machine.h"
+#include "pc/terminal/output.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void putBack(bool forGood) {
     writeAll(restoreBytes, restoreLen);
     if (forGood) drainInput();
     tcsetattr(fd, forGood ? TCSAFLUSH : TCSADRAIN, &saved);
+    if (forGood) termOutputRelease();
 }
 
 void onResize(int) {

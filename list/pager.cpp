@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "list/list.h"
+#include "pc/machine.h"
 #include "vgl/vgl.h"
 
 namespace {
@@ -88,6 +89,11 @@ int16_t moved(int key, int16_t top, int16_t last) {
     return int16_t(std::clamp(t, 0, int(last)));
 }
 
+// The page's rows as the machine's pointer counts them, from 0.
+void tellView(const char* filename, int16_t top, int16_t linecount) {
+    pcViewDocument(filename, top + 1, linecount, FIRST_TEXT_ROW - 1, LAST_ROW - 1);
+}
+
 }  // namespace
 
 int list(const char* txtfile, char** filebuf) {
@@ -95,7 +101,7 @@ int list(const char* txtfile, char** filebuf) {
     return Draw_buffer(filebuf, txtfile, count);
 }
 
-int Draw_buffer(char** filebuf, const char*, int16_t linecount) {
+int Draw_buffer(char** filebuf, const char* filename, int16_t linecount) {
     linecount = std::clamp(linecount, int16_t(0), MaxFileSize);
     const int16_t last = linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0);
     int16_t top = 0;
@@ -104,6 +110,7 @@ int Draw_buffer(char** filebuf, const char*, int16_t linecount) {
     conWindow(1, 1, COLS, LAST_ROW);
     conTextAttr(TEXT_ATTR);
     repaint(filebuf, top, linecount);
+    tellView(filename, top, linecount);
 
     for (;;) {
         if (!conKeyWaiting()) continue;
@@ -115,5 +122,6 @@ int Draw_buffer(char** filebuf, const char*, int16_t linecount) {
         if (top == old + 1) lineDown(filebuf, top, linecount);
         else if (top == old - 1) lineUp(filebuf, top, linecount);
         else if (top != old) repaint(filebuf, top, linecount);
+        if (top != old) tellView(filename, top, linecount);
     }
 }

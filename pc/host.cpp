@@ -36,6 +36,7 @@ void pcReset() {
     pcResetKeys();
     pcResetHeap();
     pcResetFiles();
+    pcResetView();
     exiting = 0;
     pcResetVideo();
 }

@@ -66,6 +66,29 @@ void pcCtrlBreak();
 // Key words waiting in the BIOS queue.
 int pcKeysQueued();
 
+// ---- the view and the pointer
+
+struct PcView {
+    int kind;          // PcViewKind
+    uint32_t serial;   // changes whenever the view does
+    int col, row, count, highlight;  // a menu
+    char labels[PC_VIEW_MOST_ENTRIES][PC_TEXT_COLS + 1];
+    char file[64];     // a document's or a picture's file
+    int topLine, lines, firstRow, lastRow;  // a document
+    char caption[PC_TEXT_COLS + 1];         // a picture
+};
+const PcView& pcView();
+
+// A click or tap of the primary button on text cell (col, row), 0-based. It
+// becomes the keys that do the same: on a menu's label, the moves to it and
+// Enter; in a document, Page Up on the upper half of the screen and Page Down
+// on the lower; at a wait for any key or a picture, Enter. Elsewhere, and
+// while earlier keys are still queued, nothing.
+void pcPointerTap(int col, int row);
+// A wheel or a swipe in a document: `lines` Down keys (Up keys if negative),
+// at most as many as keep a page of keys queued.
+void pcPointerScroll(int lines);
+
 // ---- the heap's limit (the harness's --heap)
 
 void pcSetHeapCapacity(size_t bytes);  // 0: unlimited

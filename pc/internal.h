@@ -16,3 +16,4 @@ void pcResetClock();
 void pcResetKeys();
 void pcResetHeap();
 void pcResetFiles();
+void pcResetView();

@@ -78,6 +78,28 @@ extern uint8_t pcBiosKbdFlags;
 // Key words the BIOS gives for keys that reach programs.
 enum : uint16_t { PC_KEY_CTRL_C = 0x2E03 };
 
+// ---------------------------------------------------------------- view
+
+// What the screen shows, as the program tells it, so that a pointer acts on
+// it as the keys would and a front end can name the place (an address, the
+// words a screen reader says). Positions are 0-based cells; strings are code
+// page 437 and are copied.
+enum PcViewKind { PC_VIEW_NONE, PC_VIEW_ANY_KEY, PC_VIEW_MENU, PC_VIEW_DOCUMENT, PC_VIEW_PICTURE };
+constexpr int PC_VIEW_MOST_ENTRIES = 16;
+
+// Pointer input does nothing.
+void pcViewNone();
+// A wait for any key (the splash, the intro page): a tap is a key.
+void pcViewAnyKey();
+// A menu: labels[k] is drawn at (col, row + k) for k below count; entry 0 is
+// the blank above the labels. `highlight` is the highlighted entry, 0 for none.
+void pcViewMenu(const char* const* labels, int count, int col, int row, int highlight);
+// A document `file` (the name the program opened) of `lines` lines, its line
+// `topLine` (1-based) on the first of the page's rows firstRow..lastRow.
+void pcViewDocument(const char* file, int topLine, int lines, int firstRow, int lastRow);
+// A picture from `file`, shown under the gallery label `caption`.
+void pcViewPicture(const char* file, const char* caption);
+
 // ---------------------------------------------------------------- sound
 
 void pcBell();

@@ -20,10 +20,11 @@ enum { MENU_COL = 20, MENU_ROW = 10 };
 
 // Decodes the picture of a gallery entry into the screen and its colours
 // into Palette. A missing or broken file leaves both as they were.
-void decodePicture(int16_t entry) {
+void decodePicture(const MenuView& menu, int16_t entry) {
     char name[16];
     std::snprintf(name, sizeof name, "%s%d%s", PictureStem, PictureNumbers[entry], PictureExt);
     vglGif(name, pcVgaMem, Palette, nullptr, nullptr);
+    pcViewPicture(name, menu.labels[entry]);
 }
 
 // The picture path of an Enter: the picture (none for entry 0 or Back) is
@@ -33,7 +34,7 @@ int showEntry(const MenuView& menu, int16_t entry) {
     const int ok = entry != BACK_ENTRY;
     vglInit();
     vglBlack();
-    if (PictureNumbers[entry]) decodePicture(entry);
+    if (PictureNumbers[entry]) decodePicture(menu, entry);
     vglFadeIn(Palette);
     if (ok) conReadKey();
     vglFadeOut(Palette);

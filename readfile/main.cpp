@@ -38,6 +38,7 @@ int main(int, char**) {
     vglBlack();
     vglGif(SplashFile, pcVgaMem, Palette, nullptr, nullptr);
     vglFadeIn(Palette);
+    pcViewAnyKey();  // a tap goes on, as a key does, here and at the intro page
     conReadKey();  // one character: an extended key's scan code ends the intro page's wait
     vglFadeOut(Palette);
 

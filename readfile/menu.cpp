@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "pc/machine.h"
 #include "readfile/readfile.h"
 #include "uncrunch/uncrunch.h"
 
@@ -15,6 +16,9 @@ enum { LABEL_COLOUR = 15, HIGHLIGHT_COLOUR = 14 };
 int16_t moveUp(int16_t i, int16_t last) { return i > 1 ? int16_t(i - 1) : last; }
 int16_t moveDown(int16_t i, int16_t last) { return i < last ? int16_t(i + 1) : int16_t(1); }
 
+// The machine's pointer works in 0-based cells.
+void tellView(const MenuView& menu, int16_t i) { pcViewMenu(menu.labels, menu.count, menu.col - 1, menu.row - 1, i); }
+
 void highlight(const MenuView& menu, int16_t oldi, int16_t i) {
     conGotoXY(menu.col, menu.row + oldi);
     conTextColor(LABEL_COLOUR);
@@ -23,6 +27,7 @@ void highlight(const MenuView& menu, int16_t oldi, int16_t i) {
     conGotoXY(menu.col, menu.row + i);
     conPuts(menu.labels[i]);
     conGotoXY(menu.col, menu.row + i);  // the cursor rests on the label's first character
+    tellView(menu, i);
 }
 
 }  // namespace
@@ -43,6 +48,7 @@ int Menu_loop(const MenuView& menu, MenuEnter enter) {
     int ok = 1;
     Draw_labels(menu.labels, menu.count, menu.col, menu.row);
     conGotoXY(menu.col, menu.row + 1);
+    tellView(menu, i);
     while (ok) {
         if (!conKeyWaiting()) continue;
         int16_t oldi = i;

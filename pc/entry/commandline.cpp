@@ -56,8 +56,12 @@ bool parseFrontEnd(const char* value, PcFrontEnd& out) {
     return true;
 }
 
+// The licence line: an executable with a bundled package names the
+// package's licence too.
 int printVersion(const PcAbout& about) {
     std::printf("%s %s\n", about.name, READFILE_VERSION);
+    std::printf("Copyright 2026 the readfile authors. MIT licence%s.\n",
+                about.bundled ? "; the bundled package's documents and pictures: CC BY 4.0" : "");
     return 0;
 }
 

@@ -92,6 +92,12 @@ void feedKey() {
             pcKeyDown(uint8_t(k.scan), k.extended, uint16_t(k.word));
             pcKeyUp(uint8_t(k.scan), k.extended);
             break;
+        case HeadlessKey::Tap:
+            pcPointerTap(k.col, k.row);
+            break;
+        case HeadlessKey::Scroll:
+            pcPointerScroll(k.row);
+            break;
     }
 }
 
@@ -191,6 +197,37 @@ void shutdown(int status) {
 
 const PcHost kHost = {idle, nullptr, logEvent, shutdown};
 
+// A whole number of at most three digits, with a sign if `sign`, that
+// fills `text`.
+bool smallNumber(const std::string& text, bool sign, int& n) {
+    size_t k = sign && !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() <= k || text.size() - k > 3 || text.find_first_not_of("0123456789", k) != std::string::npos)
+        return false;
+    n = std::atoi(text.c_str());
+    return true;
+}
+
+// "tap:COL,ROW" (1-based cells of the text page) and "scroll:N" (lines,
+// negative for up): the pointer's tokens.
+bool parsePointer(const std::string& token, HeadlessKey& key) {
+    if (token.compare(0, 4, "tap:") == 0) {
+        const size_t comma = token.find(',');
+        int col, row;
+        if (comma == std::string::npos || !smallNumber(token.substr(4, comma - 4), false, col) ||
+            !smallNumber(token.substr(comma + 1), false, row) || col < 1 || col > PC_TEXT_COLS || row < 1 ||
+            row > PC_TEXT_ROWS)
+            return false;
+        key = {HeadlessKey::Tap, 0, 0, 0, col - 1, row - 1};
+        return true;
+    }
+    int lines;
+    if (token.compare(0, 7, "scroll:") == 0 && smallNumber(token.substr(7), true, lines) && lines) {
+        key = {HeadlessKey::Scroll, 0, 0, 0, 0, lines};
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool headlessKey(const std::string& token, HeadlessKey& key) {
@@ -217,6 +254,7 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
         key = press(*typed, (typed->normal & 0xFF) == uint8_t(token[0]) ? 0 : PC_MOD_SHIFT);
         return true;
     }
+    if (parsePointer(token, key)) return true;
     if (token.size() == 7 && token.compare(0, 5, "scan:") == 0) {
         int hi = hexDigit(token[5]), lo = hexDigit(token[6]);
         if (hi < 0 || lo < 0) return false;

@@ -6,10 +6,11 @@
 #include <vector>
 
 struct HeadlessKey {
-    enum Kind { Press, Raw, Break } kind;
+    enum Kind { Press, Raw, Break, Tap, Scroll } kind;
     unsigned scan;   // make code (Press, Raw)
     int extended;    // grey key: E0h before its codes
     unsigned word;   // BIOS key word to queue (Press)
+    int col = 0, row = 0;  // the tapped cell, 0-based (Tap); lines down, or up if negative (Scroll: row)
 };
 
 struct HeadlessOptions {
@@ -23,7 +24,7 @@ struct HeadlessOptions {
 // a one-line message in `error`. Output paths come back absolute.
 bool headlessParse(int argc, char** argv, HeadlessOptions& options, std::string& error);
 
-// Parses one key token ("Enter", "a", "scan:4D", ...). Declared for the tests;
+// Parses one key token ("Enter", "a", "scan:4D", "tap:20,11", "scroll:-3", ...). Declared for the tests;
 // headlessParse uses it.
 bool headlessKey(const std::string& token, HeadlessKey& key);
 

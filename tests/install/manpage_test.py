@@ -15,8 +15,10 @@ def fail(what):
     failures += 1
     print('FAIL: ' + what)
 
-pages = sorted(glob.glob(os.path.join(source, 'dist', 'man', '*.1')))
+pages = sorted(glob.glob(os.path.join(source, 'dist', 'man', '*.[1-9]')))
 for p in pages:
+    if not re.search(r'^\.SH COPYRIGHT\n(.*\n)*?.*MIT licence', open(p, encoding='utf-8').read(), re.M):
+        fail('%s: no COPYRIGHT section naming the MIT licence' % os.path.basename(p))
     for command in (['man', '--warnings', '-E', 'UTF-8', '-l', p], ['groff', '-ww', '-t', '-man', '-z', p]):
         r = subprocess.run(command, capture_output=True, text=True, env=dict(os.environ, MANWIDTH='80'))
         if r.returncode != 0 or r.stderr.strip():

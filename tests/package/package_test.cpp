@@ -159,6 +159,7 @@ std::set<std::string> catalogueFiles() {
         if (PictureNumbers[k]) files.insert(dosName(PictureStem + std::to_string(PictureNumbers[k]) + PictureExt));
     }
     files.insert(dosName(SplashFile));
+    files.insert("LICENSE");  // the package's own licence, which the reader never opens
     return files;
 }
 

@@ -5,12 +5,40 @@
 
 #include <string>
 
+#include "pc/host.h"
+#include "pc/image.h"
+#include "pc/quiet.h"
+
 // The window: loaded as a module (pc/entry/window.cpp) so that nothing of
 // SDL is loaded unless a window is wanted. On failure `why` says why in a
 // line, without the program's name, and nothing is printed.
 int pcWindowStart(std::string& why);
+
+// The machine's calls the window module makes. The machine is the
+// executable's (there is one, whatever the front end), so the module links
+// none of its own: the executable hands it these at start
+// (pc/window/machine.cpp gives them their usual names in the module).
+struct PcWindowMachine {
+    void (*setHost)(const PcHost* host);
+    bool (*advanceFramesTo)(uint64_t* given, uint64_t due);
+    void (*keyDown)(uint8_t scan, int extended, uint16_t word);
+    void (*keyUp)(uint8_t scan, int extended);
+    void (*ctrlBreak)();
+    int (*keysQueued)();
+    int (*numLock)();
+    void (*setNumLock)(int on);
+    void (*pointerTap)(int col, int row);
+    void (*pointerScroll)(int lines);
+    const PcView& (*view)();
+    int (*imageUpdate)(PcImage* im, bool* all, int* top, int* bottom);
+    void (*quietFrameWait)(PcQuiet* q);
+    void (*quietKeyEvent)(PcQuiet* q);
+    uint32_t (*quietRestFrames)(PcQuiet* q, int phases);
+    void (*exit)(int status);  // does not return
+};
 // The module's own start, which pcWindowStart calls.
-extern "C" __attribute__((visibility("default"))) int pcWindowModuleStart(std::string* why);
+extern "C" __attribute__((visibility("default"))) int pcWindowModuleStart(const PcWindowMachine* machine,
+                                                                          std::string* why);
 
 // The terminal: on failure it prints its reason on stderr.
 int pcTerminalStart();

@@ -18,6 +18,7 @@
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
 #include "pc/window/keyboard.h"
+#include "pc/window/machine.h"
 #include "pc/window/screen.h"
 
 namespace {
@@ -170,7 +171,8 @@ const PcHost kHost = {idle, bell, nullptr, shutdown};
 
 }  // namespace
 
-int pcWindowModuleStart(std::string* why) {
+int pcWindowModuleStart(const PcWindowMachine* machine, std::string* why) {
+    windowTakeMachine(machine);
     const char* name = program_invocation_short_name;
     // Only a desktop's display will do: SDL would otherwise go on to the
     // console's graphics devices or to drawing off screen, where nobody sees

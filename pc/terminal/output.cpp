@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +17,9 @@ int savedFd[2] = {-1, -1};  // the streams as they were, while held
 int heldFd = -1;            // where they go meanwhile
 bool replay;                // heldFd is a scratch file to copy back at the end
 
-bool isTerminal(int fd, const struct stat& tty) {
-    struct stat st;
-    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == tty.st_rdev;
-}
+// Whether `fd` is the controlling terminal, the one the screen is on: a
+// terminal whose session is ours. (/dev/tty itself is a device of its own.)
+bool isControllingTerminal(int fd) { return isatty(fd) && tcgetsid(fd) == getsid(0); }
 
 // The file READFILE_OUTPUT names, or a scratch file in memory. A file that
 // cannot be opened is said in the held output itself.
@@ -52,11 +51,10 @@ void copyBack(int to) {
 
 }  // namespace
 
-void termOutputHold(int ttyFd) {
-    struct stat tty;
-    if (heldFd >= 0 || fstat(ttyFd, &tty) != 0) return;
+void termOutputHold() {
+    if (heldFd >= 0) return;
     for (int k = 0; k < 2; k++) {
-        if (!isTerminal(kStreams[k], tty)) continue;
+        if (!isControllingTerminal(kStreams[k])) continue;
         if (heldFd < 0 && (heldFd = openHeld()) < 0) return;
         std::fflush(k ? stderr : stdout);
         savedFd[k] = fcntl(kStreams[k], F_DUPFD_CLOEXEC, 3);

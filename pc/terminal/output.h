@@ -4,9 +4,9 @@
 // READFILE_OUTPUT=FILE it is appended to FILE instead, as it comes.
 #pragma once
 
-// Holds stdout and stderr where they are the terminal `ttyFd` itself; each
-// stream that goes elsewhere (a file, a pipe) is left alone.
-void termOutputHold(int ttyFd);
+// Holds stdout and stderr where they are the controlling terminal; each
+// stream that goes elsewhere (a file, a pipe, another terminal) is left alone.
+void termOutputHold();
 
 // Puts stdout and stderr back and writes what was held to them. Safe in a
 // signal handler (read, write and dup2 only; the caller flushes stdio

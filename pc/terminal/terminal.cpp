@@ -343,7 +343,7 @@ int pcTerminalStart() {
                      type ? type : "");
         return 1;
     }
-    termOutputHold(termTtyFd());
+    termOutputHold();
     term = new Terminal;
     term->utf8 = localeIsUtf8();
     term->input.decoder.utf8 = term->utf8;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The programmer's example of vgl/README.md: the same program as the page
-# shows, run on the headless machine as built in the tree, then built again
-# as a program outside the tree against the library installed to a scratch
-# prefix with cmake --install, and run the same way.
+# The programmer's examples of vgl/README.md: hello, the same program as the
+# page shows, run on the headless machine as built in the tree; then both
+# examples built as a project outside the tree against the library installed
+# to a scratch prefix with cmake --install, hello run the same way, and the
+# tour run headless, in a terminal (tmux) and in a window (Xvfb).
 #   example_test.sh BUILD_DIR SOURCE_DIR IN_TREE_EXAMPLE [LINKER_FLAGS]
 set -u
 build=$1
@@ -38,6 +39,8 @@ if cmake --install "$build" --prefix "$prefix" --component vgl >"$work/install.o
        -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" >"$work/hello.out" 2>&1 &&
      cmake --build "$work/hello" >>"$work/hello.out" 2>&1; then
     runs_as_shown "outside the tree" "$work/hello/hello"
+    source "$(dirname "$0")/tour_checks.sh"
+    tour_checks "$work/hello"
   else
     cat "$work/hello.out"
     check "the example builds against the installed package" false

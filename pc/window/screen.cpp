@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pc/window/icon.h"
-#include "pc/window/scale.h"
+#include "pc/scale.h"
 
 namespace {
 

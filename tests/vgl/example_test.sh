@@ -35,6 +35,12 @@ runs_as_shown "in the tree" "$in_tree"
 prefix=$work/prefix
 if cmake --install "$build" --prefix "$prefix" --component vgl >"$work/install.out" 2>&1; then
   check "the package's config is installed" test -f "$prefix/lib/cmake/readfile/readfileConfig.cmake"
+  # No two of its archives define the same symbol, but for the entries'
+  # main: a program links one entry.
+  dupes=$(for a in "$prefix"/lib/*.a; do
+            nm --defined-only "$a" 2>/dev/null | awk -v lib="${a##*/}" '$2 ~ /^[TDRB]$/ { print $3, lib }' | sort -u
+          done | awk '{ n[$1]++ } END { for (s in n) if (n[s] > 1 && s != "main") print s }')
+  check "no symbol is defined by two of the package's archives: ${dupes//$'\n'/ }" [ -z "$dupes" ]
   if cmake -S "$source_dir/vgl/example" -B "$work/hello" -DCMAKE_PREFIX_PATH="$prefix" \
        -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" >"$work/hello.out" 2>&1 &&
      cmake --build "$work/hello" >>"$work/hello.out" 2>&1; then

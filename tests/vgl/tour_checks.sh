@@ -16,40 +16,52 @@ tour_headless() {
   local marker
   marker=$(od -An -tu1 -j $((100 * 320 + 164)) -N 8 "$work/tour.vram" | xargs)
   check "tour headless: the marker is drawn at 164,100" [ "$(echo "$marker" | tr ' ' '\n' | sort -u | wc -l)" = 1 ]
-  # Its own argument, any bytes, after --: a name that is no file, reported.
-  local err name=$'no such \xff picture.gif'
+  # Its own argument after --, of any length and bytes: a name that is no
+  # file, reported as given, by the headless and the desktop entries.
+  local err name
+  name=$'no such \x01\t\xff --keys '$(head -c 20000 /dev/zero | tr '\0' x)
+  local why="cannot open the file: none of that name in the current folder, or not a regular file"
   err=$(cd "$dir" && ./tour-headless --keys Esc -- "$name" 2>&1 >/dev/null)
   check "tour headless: a picture that is not there ends with status 1" [ $? = 1 ]
-  check "tour headless: and says why, naming it as given" \
-    [ "$err" = "./tour-headless: $name: cannot open the file: none of that name in the current folder, or not a regular file" ]
+  check "tour headless: and says why, naming it as given" [ "$err" = "./tour-headless: $name: $why" ]
+  name=${name/$'\xff'/é}  # what terminal_run.py reads back is UTF-8
+  err=$(cd "$dir" && "$source_dir/tests/entry/terminal_run.py" ./tour --frontend terminal -- "$name")
+  check "tour in a terminal: the same argument, the same words and status" \
+    [ "$err" = "1"$'\n'"./tour: $name: $why" ]
 }
 
 # The tour in a tmux pane with the terminal front end: the keys typed, then
 # the pane after it ended (the printed line is there, on the shell's screen,
 # and not under the picture), and the same with READFILE_OUTPUT set.
 tour_terminal() {
-  local dir=$1 sock=$work/tmux.sock
+  local dir=$1
   command -v tmux >/dev/null || { check "tmux is installed" false; return; }
-  local tm=(tmux -S "$sock" -f /dev/null)
   local run
   for run in held file; do
-    local env=
+    # A server of each run's own: a new session on one still shutting down can fail.
+    local tm=(tmux -S "$work/tmux-$run.sock" -f /dev/null) env=
     [ $run = file ] && env="READFILE_OUTPUT=$work/tour.out"
-    "${tm[@]}" kill-server 2>/dev/null
     "${tm[@]}" new-session -d -s tour -x 80 -y 25 \
       "cd '$dir' && env TERM=xterm-256color $env ./tour --frontend terminal -- PICTURE.GIF; echo status=\$?; sleep 60"
-    sleep 1.5
+    # The keys once the picture shows, and its fade-in has had time to end.
+    local i
+    for i in $(seq 100); do
+      "${tm[@]}" capture-pane -p -t tour 2>/dev/null | grep -q '[^ ]' && break
+      sleep 0.1
+    done
+    sleep 0.5
     local k
     for k in "${tour_keys[@]}"; do
       "${tm[@]}" send-keys -t tour "$k"
       sleep 0.3
     done
-    local pane= i
+    local pane=
     for i in $(seq 50); do
       pane=$("${tm[@]}" capture-pane -p -t tour)
       grep -q '^status=' <<<"$pane" && break
       sleep 0.2
     done
+    grep -qx 'status=0' <<<"$pane" || printf 'the pane:\n%s\n' "$pane"
     check "tour in tmux ($run): ends with status 0" grep -qx 'status=0' <<<"$pane"
     if [ $run = held ]; then
       check "tour in tmux: the line it printed shows after the screen is given back" \
@@ -59,8 +71,8 @@ tour_terminal() {
         [ "$(grep -c 'marker ended' <<<"$pane")" = 0 ]
       check "tour in tmux: and in the file it names" grep -qx "./tour: $tour_end" "$work/tour.out"
     fi
+    "${tm[@]}" kill-server 2>/dev/null
   done
-  "${tm[@]}" kill-server 2>/dev/null
 }
 
 # The tour in a window on a private X server, with real key presses.

@@ -40,9 +40,22 @@ int pcWindowStart(std::string& why) {
         return 1;
     }
     static const PcWindowMachine machine = {
-        pcSetHost,  pcAdvanceFramesTo, pcKeyDown, pcKeyUp,       pcCtrlBreak,     pcKeysQueued,
-        pcNumLock,  pcSetNumLock,      pcPointerTap, pcPointerScroll, pcView,     pcImageUpdate,
-        pcQuietFrameWait, pcQuietKeyEvent, pcQuietRestFrames, pcExit,
+        .setHost = pcSetHost,
+        .advanceFramesTo = pcAdvanceFramesTo,
+        .keyDown = pcKeyDown,
+        .keyUp = pcKeyUp,
+        .ctrlBreak = pcCtrlBreak,
+        .keysQueued = pcKeysQueued,
+        .numLock = pcNumLock,
+        .setNumLock = pcSetNumLock,
+        .pointerTap = pcPointerTap,
+        .pointerScroll = pcPointerScroll,
+        .view = pcView,
+        .imageUpdate = pcImageUpdate,
+        .quietFrameWait = pcQuietFrameWait,
+        .quietKeyEvent = pcQuietKeyEvent,
+        .quietRestFrames = pcQuietRestFrames,
+        .exit = pcExit,
     };
     // Left loaded even when it fails: SDL may have left handlers behind.
     return start(&machine, &why);

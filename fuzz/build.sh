@@ -25,6 +25,7 @@ declare -A seeds=(
   [font]="demo/DEMO.FNT"
   [uncrunch]="fuzz/uncrunch/seeds/*"
   [termkeys]="fuzz/termkeys/seeds/*"
+  [manifest]="package/package.ini fuzz/manifest/seeds/*"
 )
 
 # The targets are those fuzz/targets.cmake lists.

@@ -129,7 +129,20 @@ void pcDosName(const char* name, char out[13]) {
     out[n] = 0;
 }
 
-PcFile* pcOpen(const char* name, int text) {
+int pcDosFind(const char* name, char* hostName, size_t size) {
+    char dosName[13];
+    pcDosName(name, dosName);
+    if (!dosName[0] || std::strchr(dosName, '/')) return 0;
+    std::string found = dosName;
+    const int fd = openRegular(dosName);
+    if (fd >= 0) close(fd);
+    if (fd < 0 && errno == ENOENT && !findEntry(dosName, found)) return 0;
+    if (found.size() >= size) return 0;
+    std::memcpy(hostName, found.c_str(), found.size() + 1);
+    return 1;
+}
+
+PcFile* pcOpenQuiet(const char* name, int text) {
     char dosName[13];
     pcDosName(name, dosName);
     int fd = dosName[0] && !std::strchr(dosName, '/') ? openDosName(dosName) : -1;
@@ -146,8 +159,13 @@ PcFile* pcOpen(const char* name, int text) {
             s->pos = s->end = s->buf;
         }
     }
-    pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, s != nullptr});
     return s;
+}
+
+PcFile* pcOpen(const char* name, int text) {
+    PcFile* f = pcOpenQuiet(name, text);
+    pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, f != nullptr});
+    return f;
 }
 
 int pcSetDosDirectory(const char* path) {

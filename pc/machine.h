@@ -122,6 +122,9 @@ struct PcFile {
 };
 
 PcFile* pcOpen(const char* name, int text);
+// pcOpen without an event for the harness's log: for what is read before
+// the program starts (the package's manifest), which the log does not show.
+PcFile* pcOpenQuiet(const char* name, int text);
 // The folder names are opened in: the process's current directory until
 // set; setting it leaves the process's own current directory alone. Returns
 // 0, or -1 with errno set (the folder stays as it was).
@@ -138,6 +141,9 @@ size_t pcRead(PcFile* f, void* dst, size_t n);
 void pcLimitRead(PcFile* f, size_t bytes);
 // The name DOS would open for `name` (stem cut to 8, extension to 3).
 void pcDosName(const char* name, char out[13]);
+// The folder entry pcOpen would open for `name`, whether or not it opens,
+// written to hostName (of `size` bytes); returns 1, or 0 when there is none.
+int pcDosFind(const char* name, char* hostName, size_t size);
 
 // ---------------------------------------------------------------- heap
 
@@ -154,6 +160,8 @@ enum PcExitStatus {
     PC_EXIT_NO_HOST = 1,       // neither a window nor a terminal to run in
     PC_EXIT_OUT_OF_HEAP = 2,   // the program's own exit when an allocation fails
     PC_EXIT_USAGE = 64,        // a bad command line, or a package folder that cannot be opened
+    PC_EXIT_BAD_MANIFEST = 65, // the package's package.ini cannot make its menus
+    PC_EXIT_NO_PACKAGE = 66,   // the folder holds neither a package.ini nor any file of the bundled package
     PC_EXIT_DISPLAY_GONE = 69, // the window's display or the window itself went away
     PC_EXIT_NO_INPUT = 100,    // the program waits for a key that can never come (headless)
     PC_EXIT_DUMP_FAILED = 101, // the harness could not write a dump it was asked for

@@ -14,3 +14,8 @@
 int pcProgramMain(int argc, char** argv);
 
 #define main pcProgramMain
+
+// What the program reads before its machine's front end starts, so that a
+// refusal is said on a clean terminal: 0 to go on, else the exit status
+// (after its messages on stderr). A program without it needs nothing.
+int pcProgramPrepare();

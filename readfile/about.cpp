@@ -1,13 +1,12 @@
 // What the readfile executables say about themselves on their command line
 // (pc/entry/commandline.h). Not part of the program, which takes no options.
 #include "pc/entry/commandline.h"
-#include "readfile/catalogue.h"
 
 const PcAbout pcAbout = {
     "readfile",
     "A menu-driven reader of a package of documents and pictures.",
     "PACKAGE_DIR",
-    SplashFile,
+    "package.ini splash.gif",
     "package",
     "Keys:\n"
     "  Up, Down              in a menu: move the highlight; in a document: one line\n"

@@ -1,129 +1,118 @@
-// The bundled package: a history of fractal geometry, 1872 to 1990.
+// The catalogue in use: the package folder's manifest, or the compiled-in
+// one (catalogue_default.cpp, made at build time from package/).
 #include "readfile/catalogue.h"
 
-const char* const MainLabels[11] = {
-    " ",
-    "I)    A Short History of Roughness",
-    "II)   Tales from the History of Fractals",
-    "III)  Timeline, 1872 to 1990",
-    "IV)   Picture Gallery",
-    "V)    How Long Is the Coast of Britain?",
-    "VI)   What Is a Fractal Dimension?",
-    "VII)  Who Was Who",
-    "VIII) Reference Library",
-    "IX)   About This Program",
-    "X)    Quit",
-};
+#include <cstdio>
 
-// "coastline.txt" and "dimension.txt" have long stems: DOS opens them as
-// COASTLIN.TXT and DIMENSIO.TXT, the names the package ships.
-const char* const MainFiles[11] = {
-    nullptr,         "intro.txt",     nullptr,      "timeline.txt", nullptr,        "coastline.txt",
-    "dimension.txt", "people.txt",    nullptr,      "readfile.doc", nullptr,
-};
+#include "pc/machine.h"
+#include "uncrunch/uncrunch.h"
 
-const char* const TalesLabels[11] = {
-    " ",
-    "I)     The Monster of 1872",
-    "II)    Cantor's Dust",
-    "III)   Curves That Fill the Plane",
-    "IV)    The Snowflake",
-    "V)     Sierpinski's Triangle and Carpet",
-    "VI)    The Prize of 1918",
-    "VII)   Hausdorff's Dimension",
-    "VIII)  L\x82vy's Curve",
-    "IX)    The First Pictures",
-    "X)     Back",
-};
+namespace {
 
-const char* const TalesFiles[11] = {
-    nullptr,      "monster.txt", "cantor.txt", "peano.txt",  "koch.txt",     "sierpins.txt",
-    "prize.txt",  "hausdorf.txt", "levy.txt",  "firstpic.txt", nullptr,
-};
+// The intro page shows 13 lines: what follows them is not read.
+constexpr size_t kMostIntroBytes = 64 * 1024;
 
-const char* const RecordsLabels[12] = {
-    " ",
-    "I)    The Dossier: Longer Studies",
-    "II)   Iteration Theory, part 1",
-    "III)  Iteration Theory, part 2",
-    "IV)   Bibliography of the Sources, A to K",
-    "V)    Bibliography of the Sources, L to Z",
-    "VI)   Questions and Answers",
-    "VII)  Iterated Function Systems, part 1",
-    "VIII) Iterated Function Systems, part 2",
-    "IX)   Iterated Function Systems, part 3",
-    "X)    Glossary",
-    "XI)   Back",
-};
+Manifest catalogue;
+std::vector<std::string> introLines;
+int loaded = 0;
+int loadStatus = 0;
 
-const char* const RecordsFiles[12] = {
-    nullptr,        nullptr,   "iter.pt1", "iter.pt2", "biblio.pt1",   "biblio.pt2",
-    "fractals.faq", "ifs.pt1", "ifs.pt2",  "ifs.pt3",  "glossary.txt", nullptr,
-};
+// Reads up to `most` bytes of a DOS file, unlogged. Returns false when it
+// does not open.
+bool readFile(const char* name, int text, size_t most, std::string& out) {
+    PcFile* f = pcOpenQuiet(name, text);
+    if (!f) return false;
+    pcLimitRead(f, most);
+    char buf[4096];
+    while (size_t n = pcRead(f, buf, sizeof buf)) out.append(buf, n);
+    pcClose(f);
+    return true;
+}
 
-// Each entry is a study of its own. Studies that share a stem share a theme:
-// dynamics from Poincare to strange attractors, and chance in nature.
-const char* const DossierLabels[13] = {
-    " ",
-    "I)    Poincar\x82's Tangle and the Birth of Chaos",
-    "II)   Klein's Groups and Their Limit Sets",
-    "III)  Strange Attractors and Their Dimensions",
-    "IV)   Julia and Fatou: the Iteration of Rational Functions, part 1",
-    "V)    Julia and Fatou: the Iteration of Rational Functions, part 2",
-    "VI)   Julia and Fatou: the Iteration of Rational Functions, part 3",
-    "VII)  Random Fractals in Physics",
-    "VIII) Landscapes by Computer",
-    "IX)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 1",
-    "X)    Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 2",
-    "XI)   Mandelbrot, Douady and Hubbard: the Set and Its Pictures, part 3",
-    "XII)  Back",
-};
+// The intro page's lines of a text-mode document: the first 13, each cut
+// at the page's width.
+void takeIntro(const std::string& text) {
+    introLines.clear();
+    for (size_t k = 0; k < text.size() && introLines.size() < MANIFEST_INTRO_LINES;) {
+        size_t end = text.find('\n', k);
+        if (end == std::string::npos) end = text.size();
+        introLines.push_back(text.substr(k, std::min(end - k, size_t(MANIFEST_INTRO_WIDTH))));
+        k = end + 1;
+    }
+}
 
-const char* const DossierFiles[13] = {
-    nullptr,      "dynamics.pt1", "dynamics.pt2", "dynamics.pt3", "julia.pt1",  "julia.pt2", "julia.pt3",
-    "nature.pt1", "nature.pt2",   "mandel.pt1",   "mandel.pt2",   "mandel.pt3", nullptr,
-};
+// The compiled-in intro page, as text mode would read it.
+std::string compiledIntro() {
+    std::string text;
+    for (size_t k = 0; k < CatalogueIntroSize && CatalogueIntro[k] != 0x1A; k++) {
+        if (CatalogueIntro[k] != '\r') text.push_back(CatalogueIntro[k]);
+    }
+    return text;
+}
 
-// In date order of what they show: 1872, 1879 (Cayley's question), 1891,
-// 1904, 1915, 1918 (Julia's memoir), 1938, 1980, 1988.
-const char* const ImagesLabels[11] = {
-    " ",
-    "I)     Weierstrass's Function",
-    "II)    Newton's Method for z^3 = 1",
-    "III)   Hilbert's Space-Filling Curve",
-    "IV)    The Koch Snowflake",
-    "V)     Sierpinski's Triangle",
-    "VI)    Douady's Rabbit, a Julia Set",
-    "VII)   L\x82vy's C Curve",
-    "VIII)  The Mandelbrot Set",
-    "IX)    Barnsley's Fern",
-    "X)     Back",
-};
+int report(const std::vector<ManifestError>& errors) {
+    for (const auto& e : errors) std::fprintf(stderr, "package.ini:%d: error: %s\n", e.line, e.text.c_str());
+    return PC_EXIT_BAD_MANIFEST;
+}
 
-const char* const PictureStem = "plate";
-const char* const PictureExt = ".pic";
-const int PictureNumbers[11] = {0, 1, 2, 4, 5, 7, 8, 10, 9, 6, 0};
+// A folder the compiled-in catalogue applies to holds one of its files.
+bool holdsACatalogueFile() {
+    std::vector<const char*> names = {catalogue.splash.text.c_str(), catalogue.intro.text.c_str()};
+    for (const auto& menu : catalogue.menus) {
+        for (const auto& e : menu.entries) {
+            if (!e.file.empty()) names.push_back(e.file.c_str());
+        }
+    }
+    for (const char* name : names) {
+        if (PcFile* f = *name ? pcOpenQuiet(name, 0) : nullptr) {
+            pcClose(f);
+            return true;
+        }
+    }
+    return false;
+}
 
-const char* const SplashFile = "splash.gif";
+}  // namespace
 
-// The intro page: Henri Poincare on the tangle of curves he met in the
-// three-body problem, from the third volume of his treatise on celestial
-// mechanics (1899, section 397), in the original French. One technical clause
-// ("dont chacune correspond a une solution doublement asymptotique") is left
-// out where the [...] stands. Code page 437 letters are written as escapes.
-// dynamics.pt1 gives the passage in English.
-const char* const IntroLines[13] = {
-    "   \"Que l'on cherche \x85 se repr\x82senter la figure form\x82" "e",
-    "par ces deux courbes et leurs intersections en nombre",
-    "infini [...], ces intersections forment une sorte de",
-    "treillis, de tissu, de r\x82seau \x85 mailles infiniment",
-    "serr\x82" "es ; chacune des deux courbes ne doit jamais se",
-    "recouper elle-m\x88me, mais elle doit se replier sur",
-    "elle-m\x88me d'une mani\x8Are tr\x8As complexe pour venir recouper",
-    "une infinit\x82 de fois toutes les mailles du r\x82seau.",
-    "     On sera frapp\x82 de la complexit\x82 de cette figure,",
-    "que je ne cherche m\x88me pas \x85 tracer.\"",
-    "                   - Henri Poincar\x82, Les m\x82thodes",
-    "                    nouvelles de la m\x82" "canique c\x82leste,",
-    "                    tome III (Paris, 1899), p. 389",
-};
+int Read_catalogue() {
+    std::string text;
+    std::vector<ManifestError> errors;
+    // One byte past the most a manifest may hold is enough to refuse it.
+    if (readFile("package.ini", 0, MANIFEST_MOST_BYTES + 1, text)) {
+        if (parseManifest(text.data(), text.size(), catalogue, errors)) return report(errors);
+        std::string intro;
+        if (!catalogue.intro.text.empty()) readFile(catalogue.intro.text.c_str(), 1, kMostIntroBytes, intro);
+        takeIntro(intro);
+    } else if (char name[256]; pcDosFind("package.ini", name, sizeof name)) {
+        // A manifest that is there but cannot be read must not give way to
+        // the bundled package's menus over the folder's own files.
+        return report({{1, std::string("package.ini cannot be read (") + name + ")"}});
+    } else {
+        if (parseManifest(CatalogueManifest, CatalogueManifestSize, catalogue, errors)) return report(errors);
+        if (!holdsACatalogueFile()) {
+            std::fprintf(stderr, "readfile: the folder holds no package: neither a package.ini nor any file of the bundled package\n");
+            return PC_EXIT_NO_PACKAGE;
+        }
+        takeIntro(compiledIntro());
+    }
+    Set_title(catalogue.title.text.c_str(), catalogue.subtitle.text.c_str(), catalogue.credit.text.c_str());
+    return 0;
+}
+
+int Load_catalogue() {
+    if (!loaded) {
+        loaded = 1;
+        loadStatus = Read_catalogue();
+    }
+    return loadStatus;
+}
+
+const Manifest& Current_catalogue() {
+    Load_catalogue();
+    return catalogue;
+}
+
+const std::vector<std::string>& Intro_lines() {
+    Load_catalogue();
+    return introLines;
+}

@@ -1,24 +1,33 @@
 // The package's content catalogue: every label, file name and line of words
-// the program shows or opens. Menu label arrays are in the menus' form: entry
-// 0 is " ", then the labels; each menu's count is its array's size.
+// the program shows or opens. It is the package folder's package.ini when
+// the folder holds one, else the one compiled in, which is made at build
+// time from the bundled package's own package.ini and intro page.
 #pragma once
 
-extern const char* const MainLabels[11];
-extern const char* const MainFiles[11];  // document of each main-menu entry, or null
+#include <cstdint>
 
-extern const char* const TalesLabels[11];
-extern const char* const TalesFiles[11];
+#include "readfile/manifest.h"
 
-extern const char* const RecordsLabels[12];
-extern const char* const RecordsFiles[12];
+// Reads the catalogue from the emulated PC's DOS folder, once: its
+// package.ini (any case), else the compiled-in one, whose files the folder
+// must hold at least one of. Also sets the title screen DisplayAnsi paints.
+// Returns 0, or the exit status (PC_EXIT_BAD_MANIFEST, PC_EXIT_NO_PACKAGE) after one line per fault on stderr
+// ("package.ini:LINE: error: ...").
+int Load_catalogue();
 
-extern const char* const DossierLabels[13];
-extern const char* const DossierFiles[13];
+// What Load_catalogue does, done again each call (for measuring it).
+int Read_catalogue();
 
-extern const char* const ImagesLabels[11];
-extern const char* const PictureStem;       // picture n is PictureStem, n, PictureExt
-extern const char* const PictureExt;
-extern const int PictureNumbers[11];         // picture number of each gallery entry, or 0
+// The catalogue in use: the one Load_catalogue read (loading it first if
+// it has not been).
+const Manifest& Current_catalogue();
 
-extern const char* const SplashFile;
-extern const char* const IntroLines[13];
+// The intro page's lines, code page 437, at most MANIFEST_INTRO_LINES of at
+// most MANIFEST_INTRO_WIDTH characters each.
+const std::vector<std::string>& Intro_lines();
+
+// The compiled-in manifest and intro page, as the bundled package ships them.
+extern const char CatalogueManifest[];
+extern const size_t CatalogueManifestSize;
+extern const char CatalogueIntro[];
+extern const size_t CatalogueIntroSize;

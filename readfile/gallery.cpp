@@ -2,7 +2,6 @@
 // 256-colour mode. The document pool is released while it runs, so that the
 // picture decoder has the heap.
 #include <algorithm>
-#include <cstdio>
 
 #include "console/console.h"
 #include "list/list.h"
@@ -15,44 +14,40 @@
 
 namespace {
 
-enum { LABEL_COUNT = 11, BACK_ENTRY = 10 };
-enum { MENU_COL = 20, MENU_ROW = 10 };
-
-// Decodes the picture of a gallery entry into the screen and its colours
-// into Palette. A missing or broken file leaves both as they were.
-void decodePicture(const MenuView& menu, int16_t entry) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%s%d%s", PictureStem, PictureNumbers[entry], PictureExt);
-    vglGif(name, pcVgaMem, Palette, nullptr, nullptr);
-    pcViewPicture(name, menu.labels[entry]);
-}
-
 // The picture path of an Enter: the picture (none for entry 0 or Back) is
 // drawn under a black palette, faded in, held until a key (Back does not
-// wait), faded out, and the gallery comes back in text mode.
+// wait), faded out, and the gallery comes back in text mode. A missing or
+// broken picture leaves the screen and Palette as they were.
 int showEntry(const MenuView& menu, int16_t entry) {
-    const int ok = entry != BACK_ENTRY;
+    const auto& entries = Current_catalogue().menus[size_t(menu.menu)].entries;
+    const ManifestEntry* e = entry > 0 && size_t(entry) <= entries.size() ? &entries[size_t(entry - 1)] : nullptr;
+    const int ok = !e || e->kind != ENTRY_BACK;
     vglInit();
     vglBlack();
-    if (PictureNumbers[entry]) decodePicture(menu, entry);
+    if (e && e->kind == ENTRY_PICTURE) {
+        vglGif(e->file.c_str(), pcVgaMem, Palette, nullptr, nullptr);
+        pcViewPicture(e->file.c_str(), menu.labels[entry]);
+    }
     vglFadeIn(Palette);
     if (ok) conReadKey();
     vglFadeOut(Palette);
     vglTerm();  // the mode set clears the screen
     DisplayAnsi();
-    Draw_title(menu.labels, menu.count);
+    Draw_labels(menu.labels, menu.count, menu.col, menu.row);
     return ok;
 }
 
 }  // namespace
 
-int Images() {
-    const char* labels[LABEL_COUNT];
-    std::copy(ImagesLabels, ImagesLabels + LABEL_COUNT, labels);
+int Images(int16_t gallery) {
+    const ManifestMenu& m = Current_catalogue().menus[size_t(gallery)];
+    const char* labels[MANIFEST_MOST_ENTRIES + 1];
+    const int16_t count = int16_t(std::min(m.labels.size(), std::size(labels)));
+    std::copy(m.labels.begin(), m.labels.begin() + count, labels);
     conClear();
     DisplayAnsi();
     Free_file();
-    Menu_loop({labels, LABEL_COUNT, MENU_COL, MENU_ROW}, showEntry);
+    Menu_loop({labels, count, m.col, m.row, gallery}, showEntry);
     load_filebuf();
     return 0;
 }

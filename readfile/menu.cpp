@@ -74,7 +74,3 @@ int Repaint_menu(const MenuView& menu) {
     Draw_labels(menu.labels, menu.count, menu.col, menu.row);
     return 0;
 }
-
-int Draw_title(const char** titlebuf, int16_t titlelength) {
-    return Draw_labels(titlebuf, titlelength, 20, 10);
-}

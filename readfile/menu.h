@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
-// A running menu: the labels it shows (entry 0 is the blank above them) and
-// where entry 0 is drawn.
+// A running menu: the labels it shows (entry 0 is the blank above them),
+// where entry 0 is drawn, and the catalogue's menu it is.
 struct MenuView {
     const char** labels;
     int16_t count;
     int col, row;
+    int16_t menu;
 };
 
 // What Enter does in one menu: runs the action of `entry` and repaints the

@@ -1,8 +1,7 @@
-// The three document menus: Tales and Records from the main menu, and
-// Dossier from Records. Each runs the shared menu loop over its own labels;
-// most entries open a document, and the last one is Back.
+// The document menus below the main menu. Each runs the shared menu loop
+// over its catalogue menu's labels; an entry opens a document, another menu
+// or a gallery, and the last one is Back.
 #include <algorithm>
-#include <iterator>
 
 #include "console/console.h"
 #include "list/list.h"
@@ -11,54 +10,28 @@
 #include "readfile/readfile.h"
 #include "uncrunch/uncrunch.h"
 
-namespace {
-
-struct DocumentMenu {
-    const char* const* labels;
-    const char* const* files;  // the document of each entry, or null
-    int16_t count;             // entries, the blank entry 0 included; Back is the last
-    int col, row;              // where entry 0 is drawn
-};
-
-const DocumentMenu tales = {TalesLabels, TalesFiles, int16_t(std::size(TalesLabels)), 20, 10};
-const DocumentMenu records = {RecordsLabels, RecordsFiles, int16_t(std::size(RecordsLabels)), 20, 10};
-const DocumentMenu dossier = {DossierLabels, DossierFiles, int16_t(std::size(DossierLabels)), 2, 9};
-
-constexpr int kMostEntries = 13;
-static_assert(std::size(TalesLabels) <= kMostEntries && std::size(RecordsLabels) <= kMostEntries &&
-              std::size(DossierLabels) <= kMostEntries);
-
-enum { DOSSIER_ENTRY = 1 };  // in Records
-
-// Opens the entry's document, if it has one, and repaints the menu; ends
-// the menu on its Back entry.
-int enterDocument(const MenuView& menu, const char* const* files, int16_t entry) {
-    if (files[entry]) list(files[entry], filebuf);
+int Enter_entry(const MenuView& menu, int16_t entry) {
+    const auto& entries = Current_catalogue().menus[size_t(menu.menu)].entries;
+    int kind = -1;  // entry 0, the blank: a repaint only
+    if (entry > 0 && size_t(entry) <= entries.size()) {
+        const ManifestEntry& e = entries[size_t(entry - 1)];
+        kind = e.kind;
+        if (kind == ENTRY_DOC) list(e.file.c_str(), filebuf);
+        if (kind == ENTRY_MENU) Show_menu(int16_t(e.menu));
+        if (kind == ENTRY_GALLERY) Images(int16_t(e.menu));
+    }
     Repaint_menu(menu);
-    return entry != menu.count - 1;
+    return kind != ENTRY_BACK && kind != ENTRY_QUIT;
 }
-
-int talesEnter(const MenuView& menu, int16_t entry) { return enterDocument(menu, tales.files, entry); }
-
-int recordsEnter(const MenuView& menu, int16_t entry) {
-    if (entry == DOSSIER_ENTRY) Dossier();
-    return enterDocument(menu, records.files, entry);
-}
-
-int dossierEnter(const MenuView& menu, int16_t entry) { return enterDocument(menu, dossier.files, entry); }
 
 // The menu runs on a copy of its labels, as each menu keeps its own.
-int runMenu(const DocumentMenu& menu, MenuEnter enter) {
-    const char* labels[kMostEntries];
-    std::copy(menu.labels, menu.labels + menu.count, labels);
+int Show_menu(int16_t menu) {
+    const ManifestMenu& m = Current_catalogue().menus[size_t(menu)];
+    const char* labels[MANIFEST_MOST_ENTRIES + 1];
+    const int16_t count = int16_t(std::min(m.labels.size(), std::size(labels)));
+    std::copy(m.labels.begin(), m.labels.begin() + count, labels);
     conClear();
     DisplayAnsi();
-    Menu_loop({labels, menu.count, menu.col, menu.row}, enter);
+    Menu_loop({labels, count, m.col, m.row, menu}, Enter_entry);
     return 0;
 }
-
-}  // namespace
-
-int Tales() { return runMenu(tales, talesEnter); }
-int Records() { return runMenu(records, recordsEnter); }
-int Dossier() { return runMenu(dossier, dossierEnter); }

@@ -10,7 +10,7 @@ out=${FUZZ_DIR:-$here/build-fuzz}
 seconds=${1:-12}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(gif getfile font uncrunch termkeys)
+((${#targets[@]})) || targets=(gif getfile font uncrunch termkeys manifest)
 
 "$here/fuzz/build.sh" "$out" >/dev/null
 out=$(cd "$out" && pwd)

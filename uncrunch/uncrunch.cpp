@@ -70,7 +70,3 @@ int UNCRUNCH(const uint8_t* source, uint16_t length, uint8_t* destination) {
     }
     return 0;
 }
-
-int DisplayAnsi() {
-    return UNCRUNCH(IMAGEDATA, IMAGEDATA_LENGTH, pcTextMem);
-}

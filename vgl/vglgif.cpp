@@ -11,6 +11,7 @@
 // code, when a code is above the next free slot of the string table, or when
 // the buffer (width times height bytes, at most the 64,000 of a surface) is
 // full. Nothing past the last pixel stored is changed.
+#include <cstdio>
 #include <cstring>
 
 #include "pc/machine.h"
@@ -28,6 +29,23 @@ enum {
     HEADER_ONLY_BYTES = 790,  // through the height
     SIZE_AT = 791,            // LZW minimum code size
     HEADER_BYTES = 792,
+};
+
+// What the fixed layout stands for in the format, for saying why a file
+// does not have it: the screen descriptor's flags, the image separator and
+// the image descriptor's flags.
+enum {
+    SCREEN_FLAGS_AT = 10,
+    IMAGE_AT = 781,
+    IMAGE_FLAGS_AT = 790,
+    GLOBAL_TABLE = 0x80,
+    TABLE_SIZE_BITS = 0x07,  // 2 << n entries
+    IMAGE_SEPARATOR = 0x2C,
+    EXTENSION = 0x21,
+    LOCAL_TABLE = 0x80,
+    INTERLACED = 0x40,
+    SCREEN_WIDTH = 320,
+    SCREEN_HEIGHT = 200,
 };
 
 enum {
@@ -317,21 +335,32 @@ void* heap_block(size_t bytes) {
 
 uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// Byte positions of the fields the reader does not look at, used only to
-// say why a whole header has no code size it takes: the screen's flags,
-// the image separator and the image's flags.
-enum { SCREEN_FLAGS_AT = 10, SEPARATOR_AT = 781, IMAGE_FLAGS_AT = 790 };
+char faultWords[96];  // a fault's words with its numbers in them
 
-// Why a header of the fixed layout holds no code size of 2 to 9: the file
-// is laid out otherwise, or its code size is out of range.
-const char* layout_error(const uint8_t* header) {
-    const uint8_t screen = header[SCREEN_FLAGS_AT];
-    if (!(screen & 0x80)) return "no global colour table: the reader takes one of 256 entries";
-    if ((screen & 7) != 7) return "a global colour table of fewer than 256 entries: the reader takes 256 exactly";
-    if (header[SEPARATOR_AT] == '!') return "an extension block before the image: the reader takes none";
-    if (header[SEPARATOR_AT] != ',') return "no image right after the colour table";
-    if (header[IMAGE_FLAGS_AT] & 0x80) return "a local colour table: the reader takes none";
-    return "an LZW code size outside 2 to 9";
+// Where the file's descriptors and tables are not where the fixed layout
+// reads them: the first such fault, or null.
+const char* structure_fault(const uint8_t* data) {
+    const uint8_t screen = data[SCREEN_FLAGS_AT], image = data[IMAGE_FLAGS_AT];
+    if (!(screen & GLOBAL_TABLE)) return "no global colour table; the reader takes one of 256 entries";
+    if ((screen & TABLE_SIZE_BITS) != TABLE_SIZE_BITS) {
+        std::snprintf(faultWords, sizeof faultWords, "a colour table of %d entries; the reader takes 256",
+                      2 << (screen & TABLE_SIZE_BITS));
+        return faultWords;
+    }
+    if (data[IMAGE_AT] == EXTENSION) {
+        std::snprintf(faultWords, sizeof faultWords,
+                      "an extension block (label %02Xh) before the image; the reader takes none", data[IMAGE_AT + 1]);
+        return faultWords;
+    }
+    if (data[IMAGE_AT] != IMAGE_SEPARATOR) return "no image right after the colour table";
+    if (image & LOCAL_TABLE) return "a local colour table; the reader takes the global one only";
+    return nullptr;
+}
+
+const char* code_size_fault(int size) {
+    if (size >= 2 && size <= 9) return nullptr;
+    std::snprintf(faultWords, sizeof faultWords, "an LZW code size of %d; the reader takes 2 to 9", size);
+    return faultWords;
 }
 
 int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
@@ -340,19 +369,21 @@ int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_
     uint8_t header[HEADER_BYTES] = {};
     size_t got = take(d.src, header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
     if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) {
-        lastError = "not a GIF file: it does not begin with GIF";
+        lastError = "not a GIF file";
         return 0;
     }
     if (pal) {
         for (int k = 0; k < 768; k++) pal[k] = int8_t(header[PALETTE_AT + k] >> 2);
     }
     if (got < (buffer ? HEADER_BYTES : HEADER_ONLY_BYTES)) {
-        lastError = "the file ends inside its header";
+        lastError = "the file ends inside the header";
         return 0;
     }
     int size = header[SIZE_AT];
-    if (buffer && (size < 2 || size > 9)) {
-        lastError = layout_error(header);
+    if (buffer && code_size_fault(size)) {
+        // Mostly a file laid out otherwise, whose code size is elsewhere.
+        const char* fault = structure_fault(header);
+        lastError = fault ? fault : code_size_fault(size);
         return 0;
     }
     // The size is written only for a picture taken: what a file laid out
@@ -394,3 +425,17 @@ int vglGifMemory(const uint8_t* data, size_t bytes, uint8_t* buffer, int8_t* pal
 }
 
 const char* vglGifError() { return lastError; }
+
+const char* vglGifLayoutFault(const uint8_t* data, size_t bytes) {
+    if (bytes < SIGNATURE_BYTES || std::memcmp(data, "GIF", 3) != 0) return "not a GIF file";
+    if (bytes < HEADER_BYTES) return "the file ends inside the header";
+    if (const char* fault = structure_fault(data)) return fault;
+    if (data[IMAGE_FLAGS_AT] & INTERLACED) return "interlaced rows; the reader takes them in order";
+    const int w = word_at(data + WIDTH_AT), h = word_at(data + HEIGHT_AT);
+    if (w != SCREEN_WIDTH || h > SCREEN_HEIGHT || h == 0) {
+        std::snprintf(faultWords, sizeof faultWords,
+                      "%d x %d pixels; the reader shows pictures 320 wide and at most 200 high", w, h);
+        return faultWords;
+    }
+    return code_size_fault(data[SIZE_AT]);
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -35,9 +36,12 @@ void printHelp(const PcAbout& about) {
                 about.folder ? "[" : "[-- ARG...]", about.folder ? about.folder : "", about.folder ? "]" : "",
                 about.summary);
     if (about.folder) {
+        std::string markers = about.marker ? about.marker : "";
+        for (size_t k = markers.find(' '); k != std::string::npos; k = markers.find(' ', k + 4)) markers.replace(k, 1, " or ");
         std::printf("  %-20s the folder to open (default: the current directory\n"
-                    "  %-20s when it holds %s, else the one installed)\n",
-                    about.folder, "", about.marker);
+                    "  %-20s when it holds %s,\n"
+                    "  %-20s else the one installed)\n",
+                    about.folder, "", markers.c_str(), "");
     }
     std::printf("  --frontend window    show it in a window\n"
                 "  --frontend terminal  show it in this terminal (default: a window when a\n"
@@ -158,13 +162,19 @@ int pcEnterFolder(const PcAbout& about, const std::string& given) {
         }
         return PC_GO_ON;
     }
-    // A folder holds a package when the program would find its marker there,
-    // by the same DOS name rules the program opens it with.
+    // A folder holds a package when the program would find one of its
+    // markers there, by the same DOS name rules the program opens it with.
     auto holdsMarker = [&] {
         if (!about.marker) return true;
-        PcFile* f = pcOpen(about.marker, 0);
-        if (f) pcClose(f);
-        return f != nullptr;
+        const std::string markers = about.marker;
+        for (size_t k = 0; k < markers.size();) {
+            const size_t end = std::min(markers.find(' ', k), markers.size());
+            PcFile* f = pcOpen(markers.substr(k, end - k).c_str(), 0);
+            if (f) pcClose(f);
+            if (f) return true;
+            k = end + 1;
+        }
+        return false;
     };
     if (pcSetDosDirectory(".") == 0 && holdsMarker()) return PC_GO_ON;
     const std::string bundled = about.bundled ? pcBundledFolder(about.bundled) : "";

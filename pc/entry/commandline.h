@@ -15,7 +15,7 @@ struct PcAbout {
     const char* name;     // the command, for messages and --help; null: the command's own
     const char* summary;  // one line for --help
     const char* folder;   // the folder argument's name in --help, or null when it takes none
-    const char* marker;   // a file whose presence marks a folder the program runs in, or null
+    const char* marker;   // files (blank-separated) one of which marks a folder the program runs in, or null
     const char* bundled;  // the bundled folder's name under share/readfile, or null
     const char* keys;     // what --help says after the options
 };

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     int status = pcParseDesktop(about, argc, argv, line);
     if (status == PC_GO_ON) status = pcEnterFolder(about, line.folder);
     if (status != PC_GO_ON) return status;
+    if (int refused = pcProgramPrepare()) return refused;
     if (startFrontEnd(about, line.frontEnd) != 0) return PC_EXIT_NO_HOST;
     std::vector<char*> programArgs = pcProgramArguments(argc, argv, line.programFirst);
     pcExit(pcProgramMain(int(programArgs.size()) - 1, programArgs.data()));

@@ -34,7 +34,8 @@ const char kUsage[] =
     "Exit status: the program's own (0, or 2 when a picture finds no heap), 130\n"
     "after CtrlC or CtrlBreak, 100 when the program waits for a key after the\n"
     "script is used up, 64 for a bad option or key token or a --dir that cannot\n"
-    "be entered, 101 when a dump or the log cannot be written.\n";
+    "be entered, 65 for a package.ini that cannot make its menus, 66 for a\n"
+    "folder that holds no package, 101 when a dump or the log cannot be written.\n";
 
 }  // namespace
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", about.name, error.c_str());
         return status;
     }
+    if (int refused = pcProgramPrepare()) return refused;
     std::vector<char*> programArgs = pcProgramArguments(argc, argv, optionsEnd + 1);
     pcExit(pcProgramMain(int(programArgs.size()) - 1, programArgs.data()));
 }

@@ -87,14 +87,30 @@ for program in (readfile, headless, vgldemo, vgldemo_headless):
     if long_lines:
         fail('%s --help has lines over 79 columns: %r' % (program, long_lines))
 
-# An empty folder is a package with every file missing: the program runs.
-r = subprocess.run([headless, '--dir', empty, '--keys', 'Enter Enter', '--text', os.path.join(work, 'empty.txt')],
-                   capture_output=True, text=True, timeout=20)
-text = open(os.path.join(work, 'empty.txt'), encoding='utf-8').read() if r.returncode == 100 else ''
-if r.returncode == 100 and r.stderr == '' and 'I)' in text:
-    print('ok: an empty folder shows the main menu')
-else:
-    fail('an empty folder: status %d, stderr %r' % (r.returncode, r.stderr))
+# A folder with neither a manifest nor any file of the bundled package is
+# refused, with one line.
+for name in [headless, readfile]:
+    r = subprocess.run([name, '--dir', empty] if name == headless else [name, empty],
+                       capture_output=True, text=True, timeout=20)
+    if r.returncode == 66 and len(r.stderr.splitlines()) == 1 and 'no package' in r.stderr:
+        print('ok: %s on an empty folder: 66, %s' % (os.path.basename(name), r.stderr.strip()))
+    else:
+        fail('an empty folder: status %d, stderr %r' % (r.returncode, r.stderr))
+
+# A manifest that cannot make its menus: every fault on stderr, status 65,
+# before any front end starts.
+broken = os.path.join(work, 'broken')
+os.mkdir(broken)
+with open(os.path.join(broken, 'Package.Ini'), 'w') as f:
+    f.write('[menu main]\ndoc = A | a.txt\ncolour = red\n')
+for name in [headless, readfile]:
+    r = subprocess.run([name, '--dir', broken] if name == headless else [name, broken],
+                       capture_output=True, text=True, timeout=20)
+    want = ["package.ini:3: error: unknown key 'colour' in [menu main] (keys: doc, menu, gallery, back, quit, column)"]
+    if r.returncode == 65 and r.stderr.splitlines() == want:
+        print('ok: %s on a broken manifest: 65, %s' % (os.path.basename(name), r.stderr.strip()))
+    else:
+        fail('a broken manifest: status %d, stderr %r' % (r.returncode, r.stderr))
 
 # Without --dir: the current directory when it holds the splash picture (by
 # its DOS name: any letter case), else the package beside the executable.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "readfile/catalogue.h"
+#include "tests/support/bundled.h"
 #include "tests/gif/pictures.h"
 #include "tests/support/harness.h"
 
@@ -103,7 +103,7 @@ TEST_F(Gallery, EntriesShowTheirPicturesInOrderAndNeverPictureThree) {
     for (int k = 1; k <= 9; k++) keys += "Down Enter x ";
     ASSERT_EQ(run(keys + "Esc Esc"), 0);
     std::vector<std::string> expect;
-    for (int n : {1, 2, 4, 5, 7, 8, 10, 9, 6}) expect.push_back("open plate" + std::to_string(n) + ".pic binary ok");
+    for (int n : {1, 2, 4, 7, 8, 10, 5, 9, 6}) expect.push_back("open plate" + std::to_string(n) + ".pic binary ok");
     EXPECT_EQ(opens(), expect);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Gallery, ComesBackToItsMenuWithTheEntryStillHighlighted) {
     std::vector<std::string> rows;
     for (std::string row; std::getline(text, row);) rows.push_back(row);
     ASSERT_EQ(rows.size(), 25u);
-    for (int k = 1; k <= 10; k++) EXPECT_NE(rows[size_t(9 + k)].find(utf8(ImagesLabels[k])), std::string::npos) << k;
+    for (int k = 1; k <= 10; k++) EXPECT_NE(rows[size_t(9 + k)].find(utf8(bundledLabels("images")[k])), std::string::npos) << k;
     std::string attrs = slurp(dir + "/attrs");
     EXPECT_EQ(attrs.substr(10 * 161 + 19 * 2, 2), "0F");  // entry 1, row 11
     EXPECT_EQ(attrs.substr(11 * 161 + 19 * 2, 2), "0E");  // entry 2, row 12

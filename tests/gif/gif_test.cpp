@@ -133,14 +133,14 @@ TEST_F(Gif, RefusedFilesSayWhy) {
     } cases[] = {
         {"no such file", {}, "cannot open"},
         {"a PNG", png, "not a GIF"},
-        {"cut inside the colour table", Bytes(good.begin(), good.begin() + 400), "ends inside its header"},
-        {"64 colours", gif::encode(gif::plasma(320, 200), 6), "fewer than 256 entries"},
-        {"2 colours", gif::encode(gif::plasma(64, 64), 1), "fewer than 256 entries"},
+        {"cut inside the colour table", Bytes(good.begin(), good.begin() + 400), "ends inside the header"},
+        {"64 colours", gif::encode(gif::plasma(320, 200), 6), "a colour table of 64 entries"},
+        {"2 colours", gif::encode(gif::plasma(64, 64), 1), "a colour table of 2 entries"},
         {"no global table", with({{10, 0x00}, {791, 0}}), "no global colour table"},
-        {"an extension block", extension, "extension block"},
+        {"an extension block", extension, "an extension block (label F9h)"},
         {"a local colour table", with({{790, 0x87}, {791, 0}}), "local colour table"},
         {"nothing after the table", with({{781, 0x3B}, {791, 0}}), "no image right after"},
-        {"code size 12", with({{791, 12}}), "code size outside 2 to 9"},
+        {"code size 12", with({{791, 12}}), "an LZW code size of 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

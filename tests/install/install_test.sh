@@ -61,6 +61,11 @@ check_prefix() {
     [ "$run" = 130 ] && ok "$what: readfile in a terminal" || fail "$what: readfile in a terminal: $run"
 }
 
+# The checker, installed, on the bundled package it is installed with.
+check=$("$work/a/bin/readfile-check" "$work/a/share/readfile/package")
+[ "$check" = "readfile-check: $work/a/share/readfile/package: 0 errors, 0 warnings" ] &&
+    ok "readfile-check on the installed package" || fail "readfile-check says: $check"
+
 check_prefix "$work/a" "installed"
 mv "$work/a" "$work/moved"
 check_prefix "$work/moved" "moved elsewhere"

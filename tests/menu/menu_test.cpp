@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "pc/host.h"
-#include "readfile/catalogue.h"
+#include "tests/support/bundled.h"
 #include "readfile/readfile.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
     static void press(std::initializer_list<uint16_t> words) {
         for (uint16_t w : words) pcKeyDown(uint8_t(w >> 8), 0, w);
     }
-    static int loop() { return Menu_loop({labels, 4, kCol, kRow}, clearAndRecord); }
+    static int loop() { return Menu_loop({labels, 4, kCol, kRow, 0}, clearAndRecord); }
     static uint8_t charAt(int col, int row) { return pcTextMem[((row - 1) * 80 + col - 1) * 2]; }
     static uint8_t attrAt(int col, int row) { return pcTextMem[((row - 1) * 80 + col - 1) * 2 + 1]; }
     static void expectCursor(int col, int row) {
@@ -116,13 +116,14 @@ TEST_F(Menu, AnActionEndingTheMenuReturnsAfterTheHighlight) {
 
 // Escape ends the main menu at once; the quit entry repaints first.
 TEST_F(Menu, MainMenuEscapeAndQuit) {
+    const char* const* mainLabels = bundledLabels("main");
     const char* commands[11];
-    std::copy(MainLabels, MainLabels + 11, commands);
+    std::copy(mainLabels, mainLabels + 11, commands);
 
     press({ESC});
     Getcommands(commands, 11);
     EXPECT_EQ(charAt(1, 1), kOldChar);
-    EXPECT_EQ(charAt(20, 20), MainLabels[10][0]);
+    EXPECT_EQ(charAt(20, 20), mainLabels[10][0]);
     EXPECT_EQ(attrAt(20, 20), 0x0F);
 
     SetUp();

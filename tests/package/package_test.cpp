@@ -1,5 +1,6 @@
-// The package's documents, intro page and menu labels, checked against the
-// catalogue that names them.
+// The bundled package's documents, intro page and menu labels, checked
+// against the catalogue that names them: these tests pin the bundled
+// collection, not the reader.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "readfile/catalogue.h"
+#include "tests/support/bundled.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ struct Menu {
 };
 
 const Menu kMenus[] = {
-    {"main", MainLabels, 11, 6, 50},     {"Tales", TalesLabels, 11, 7, 50},
-    {"Records", RecordsLabels, 12, 6, 50}, {"Dossier", DossierLabels, 13, 6, 77},
-    {"Images", ImagesLabels, 11, 7, 50},
+    {"main", bundledLabels("main"), 11, 6, 50},     {"tales", bundledLabels("tales"), 11, 7, 50},
+    {"records", bundledLabels("records"), 12, 6, 50}, {"dossier", bundledLabels("dossier"), 13, 6, 77},
+    {"images", bundledLabels("images"), 11, 7, 50},
 };
 
 // The name DOS opens for a catalogue name: stem cut to 8 characters, extension
@@ -48,16 +49,25 @@ std::string dosName(const std::string& name) {
 
 std::vector<std::string> catalogueDocuments() {
     std::vector<std::string> names;
-    auto add = [&](const char* const* files, int count) {
-        for (int k = 0; k < count; k++) {
-            if (files[k]) names.push_back(files[k]);
+    for (const auto& menu : bundledCatalogue().menus) {
+        for (const auto& e : menu.entries) {
+            if (e.kind == ENTRY_DOC) names.push_back(e.file);
         }
-    };
-    add(MainFiles, 11);
-    add(TalesFiles, 11);
-    add(RecordsFiles, 12);
-    add(DossierFiles, 13);
+    }
     return names;
+}
+
+// The intro page's lines, as the program shows them.
+std::vector<std::string> introLines() {
+    std::vector<std::string> lines;
+    std::string text(CatalogueIntro, CatalogueIntroSize);
+    for (size_t k = 0; k < text.size();) {
+        size_t end = text.find("\r\n", k);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(k, end - k));
+        k = end + 2;
+    }
+    return lines;
 }
 
 bool readFile(const std::string& path, std::string& bytes) {
@@ -102,7 +112,7 @@ std::vector<std::string> formatFaults(const std::string& bytes, int& lines) {
     return faults;
 }
 
-TEST(Package, CataloguesThirtyFiveDocumentsWithDistinctDosNames) {
+TEST(BundledPackage, CataloguesThirtyFiveDocumentsWithDistinctDosNames) {
     std::vector<std::string> names = catalogueDocuments();
     EXPECT_EQ(names.size(), 35u);
     std::set<std::string> dos;
@@ -111,7 +121,7 @@ TEST(Package, CataloguesThirtyFiveDocumentsWithDistinctDosNames) {
     }
 }
 
-TEST(Package, EveryDocumentIsDosTextWithinTheLimits) {
+TEST(BundledPackage, EveryDocumentIsDosTextWithinTheLimits) {
     int total = 0;
     for (const std::string& name : catalogueDocuments()) {
         std::string path = std::string(PACKAGE_DIR) + "/" + dosName(name);
@@ -127,7 +137,7 @@ TEST(Package, EveryDocumentIsDosTextWithinTheLimits) {
     EXPECT_GE(total, kMinTotalLines);
 }
 
-TEST(Package, FormatCheckFindsEachFault) {
+TEST(BundledPackage, FormatCheckFindsEachFault) {
     std::string good;
     for (int k = 0; k < kMinLines; k++) good += "Text with \x82 and \x94.\r\n";
     int lines = 0;
@@ -151,19 +161,22 @@ TEST(Package, FormatCheckFindsEachFault) {
 }
 
 // Every file the catalogue opens, under the name DOS opens it: documents,
-// the gallery's pictures and the splash picture.
+// the gallery's pictures, the splash picture, the intro page and the
+// manifest itself.
 std::set<std::string> catalogueFiles() {
     std::set<std::string> files;
     for (const std::string& name : catalogueDocuments()) files.insert(dosName(name));
-    for (int k = 0; k < 11; k++) {
-        if (PictureNumbers[k]) files.insert(dosName(PictureStem + std::to_string(PictureNumbers[k]) + PictureExt));
+    for (const auto& e : bundledMenu("images").entries) {
+        if (e.kind == ENTRY_PICTURE) files.insert(dosName(e.file));
     }
-    files.insert(dosName(SplashFile));
+    files.insert(dosName(bundledSplash()));
+    files.insert(dosName(bundledCatalogue().intro.text));
+    files.insert("package.ini");
     files.insert("LICENSE");  // the package's own licence, which the reader never opens
     return files;
 }
 
-TEST(Package, HoldsExactlyTheFilesTheCatalogueNames) {
+TEST(BundledPackage, HoldsExactlyTheFilesTheCatalogueNames) {
     std::set<std::string> named = catalogueFiles(), present;
     for (const auto& entry : std::filesystem::directory_iterator(PACKAGE_DIR)) {
         present.insert(entry.path().filename().string());
@@ -217,7 +230,7 @@ std::vector<std::string> repeatedParagraphs(const std::map<std::string, std::str
     return repeats;
 }
 
-TEST(Package, NoDocumentRepeatsAParagraphOfAnother) {
+TEST(BundledPackage, NoDocumentRepeatsAParagraphOfAnother) {
     std::map<std::string, std::string> documents;
     for (const std::string& name : catalogueDocuments()) {
         std::string bytes;
@@ -226,7 +239,7 @@ TEST(Package, NoDocumentRepeatsAParagraphOfAnother) {
     for (const std::string& repeat : repeatedParagraphs(documents)) ADD_FAILURE() << repeat;
 }
 
-TEST(Package, RepeatCheckSeesThroughLineBreaksButNotShortLines) {
+TEST(BundledPackage, RepeatCheckSeesThroughLineBreaksButNotShortLines) {
     const std::string prose = "Weierstrass presented to the Berlin Academy a function that is continuous everywhere";
     const std::string rewrapped = "Weierstrass presented to the Berlin Academy\r\n  a function that is continuous everywhere";
     const std::string note = "Continued in the next entry of the menu.";
@@ -238,7 +251,9 @@ TEST(Package, RepeatCheckSeesThroughLineBreaksButNotShortLines) {
 // Blanks at the start of a line.
 size_t indent(const std::string& line) { return line.find_first_not_of(' '); }
 
-TEST(Package, IntroPageHasTheQuotationShape) {
+TEST(BundledPackage, IntroPageHasTheQuotationShape) {
+    const std::vector<std::string> IntroLines = introLines();
+    ASSERT_EQ(IntroLines.size(), 13u);
     size_t longestQuoteLine = 0;
     for (int k = 0; k < 13; k++) {
         std::string line = IntroLines[k];
@@ -265,7 +280,7 @@ std::string roman(int n) {
     return numerals[n];
 }
 
-TEST(Package, MenuLabelsHaveTheLabelForm) {
+TEST(BundledPackage, MenuLabelsHaveTheLabelForm) {
     for (const Menu& menu : kMenus) {
         EXPECT_STREQ(menu.labels[0], " ") << menu.name;
         for (int k = 1; k < menu.count; k++) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "readfile/catalogue.h"
+#include "tests/support/bundled.h"
 #include "tests/support/harness.h"
 #include "tools/gif/gifwrite.h"
 
@@ -73,7 +73,7 @@ protected:
         ASSERT_EQ(mkdir(pkg.c_str(), 0755), 0);
         std::vector<uint8_t> pixels(320 * 200);
         for (size_t k = 0; k < pixels.size(); k++) pixels[k] = uint8_t(k % 320 + k / 320);
-        ASSERT_EQ(writeGif(pkg + "/" + SplashFile, pixels.data(), 320, 200, splashPalette().data()), "");
+        ASSERT_EQ(writeGif(pkg + "/" + bundledSplash(), pixels.data(), 320, 200, splashPalette().data()), "");
     }
 
     Outcome run(const std::string& keys) const { return harness::run(pkg, keys, work.path); }
@@ -89,11 +89,11 @@ int highlighted(const Outcome& r) {
     for (int k = 1; k < 11; k++) {
         std::string want = attrAt(r, 20, 10 + k);
         if (want != "0E" && want != "0F") return -1;
-        for (size_t c = 0; c < std::strlen(MainLabels[k]); c++) {
+        for (size_t c = 0; c < std::strlen(bundledLabels("main")[k]); c++) {
             if (attrAt(r, 20 + int(c), 10 + k) != want) return -1;
         }
         // Columns 1 to 19 of the label rows are blanks, one byte each in the dump.
-        if (r.text.at(9 + k).compare(19, utf8(MainLabels[k]).size(), utf8(MainLabels[k])) != 0) return -1;
+        if (r.text.at(9 + k).compare(19, utf8(bundledLabels("main")[k]).size(), utf8(bundledLabels("main")[k])) != 0) return -1;
         if (want == "0E") {
             if (found) return -1;
             found = k;
@@ -119,7 +119,7 @@ TEST_F(Program, StartsWithTheSplashAndEndsWithTheFadeFromItsColours) {
     EXPECT_EQ(r.status, 0);
     std::vector<uint8_t> pal = splashPalette();
     std::vector<std::string> expected = {"0 mode 13", fadeStep(1, pal, 0),
-                                         std::string("1 open ") + SplashFile + " binary ok"};
+                                         std::string("1 open ") + bundledSplash() + " binary ok"};
     for (int k = 0; k < 32; k++) expected.push_back(fadeStep(2 + k, pal, k));
     for (int k = 31; k >= 0; k--) expected.push_back(fadeStep(65 - k, pal, k));
     expected.push_back("65 mode 3");  // the intro page
@@ -136,10 +136,11 @@ TEST_F(Program, EscapeAndTheQuitEntryBothEndTheSameWay) {
 }
 
 TEST_F(Program, AMissingSplashShowsBlackAndGoesOn) {
-    ASSERT_EQ(unlink((pkg + "/" + SplashFile).c_str()), 0);
+    ASSERT_EQ(unlink((pkg + "/" + bundledSplash()).c_str()), 0);
+    std::ofstream(pkg + "/" + bundledFile("main", 1)) << "A document, so that the folder is a package.\r\n";
     Outcome r = run("a b Esc");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(logged(r, std::string("open ") + SplashFile + " binary fail"));
+    EXPECT_TRUE(logged(r, std::string("open ") + bundledSplash() + " binary fail"));
     EXPECT_EQ(firstDifference(tail(r.log, 34), exitSequence(66, std::vector<uint8_t>(768), 0)), "");
 }
 
@@ -190,8 +191,8 @@ TEST_F(Program, EntriesOpenTheirDocumentsAndMenusAndComeBack) {
         EXPECT_EQ(r.status, 100) << "entry " << k;
         EXPECT_TRUE(showsTitleScreen(r)) << "entry " << k;
         EXPECT_EQ(highlighted(r), k) << "entry " << k;
-        if (MainFiles[k]) {
-            EXPECT_TRUE(logged(r, std::string("open ") + MainFiles[k] + " text")) << "entry " << k;
+        if (bundledFile("main", k)) {
+            EXPECT_TRUE(logged(r, std::string("open ") + bundledFile("main", k) + " text")) << "entry " << k;
         }
     }
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
-#include "readfile/catalogue.h"
+#include "tests/support/bundled.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -28,10 +28,10 @@ struct Shown {
     const char* const* labels;
     int count, col, row;
 };
-const Shown kMain = {"main", MainLabels, 11, 20, 10};
-const Shown kTales = {"Tales", TalesLabels, 11, 20, 10};
-const Shown kRecords = {"Records", RecordsLabels, 12, 20, 10};
-const Shown kDossier = {"Dossier", DossierLabels, 13, 2, 9};
+const Shown kMain = {"main", bundledLabels("main"), 11, 20, 10};
+const Shown kTales = {"Tales", bundledLabels("tales"), 11, 20, 10};
+const Shown kRecords = {"Records", bundledLabels("records"), 12, 20, 10};
+const Shown kDossier = {"Dossier", bundledLabels("dossier"), 13, 2, 9};
 
 // The key runs of the main menu that open each sub-menu (after the splash
 // and the intro page).
@@ -154,13 +154,13 @@ TEST_F(Submenus, EveryDocumentEntryOpensItsFile) {
     std::vector<std::string> expected;
     // Enters each entry of a menu from entry 1 to the one before its last;
     // `nested` handles the entries that are not documents.
-    std::function<void(const char* const*, int, const std::function<void(int)>&)> walk =
-        [&](const char* const* files, int count, const std::function<void(int)>& nested) {
+    std::function<void(const char*, int, const std::function<void(int)>&)> walk =
+        [&](const char* menu, int count, const std::function<void(int)>& nested) {
             for (int k = 1; k < count - 1; k++) {
                 keys += " Down";
-                if (files[k]) {
+                if (const char* file = bundledFile(menu, k)) {
                     keys += " Enter Esc";
-                    expected.push_back(std::string(files[k]) + " text ok");
+                    expected.push_back(std::string(file) + " text ok");
                 } else {
                     nested(k);
                 }
@@ -168,17 +168,17 @@ TEST_F(Submenus, EveryDocumentEntryOpensItsFile) {
         };
     auto back = [&] { keys += " Down Enter"; };
     auto none = [](int) {};
-    walk(MainFiles, 11, [&](int k) {
+    walk("main", 11, [&](int k) {
         if (k == 2) {
             keys += " Enter";
-            walk(TalesFiles, 11, none);
+            walk("tales", 11, none);
             back();
         } else if (k == 8) {
             keys += " Enter";
-            walk(RecordsFiles, 12, [&](int j) {
+            walk("records", 12, [&](int j) {
                 ASSERT_EQ(j, 1);
                 keys += " Enter";
-                walk(DossierFiles, 13, none);
+                walk("dossier", 13, none);
                 back();
             });
             back();
@@ -197,9 +197,9 @@ TEST_F(Submenus, EveryDocumentEntryOpensItsFile) {
 TEST_F(Submenus, APoolCutShortByTheHeap) {
     std::string dir = work.path + "/pkg";
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-    ASSERT_EQ(std::system(("cp '" + std::string(PACKAGE) + "/" + SplashFile + "' '" + dir + "/'").c_str()), 0);
+    ASSERT_EQ(std::system(("cp '" + std::string(PACKAGE) + "/" + bundledSplash() + "' '" + dir + "/'").c_str()), 0);
     {
-        std::ofstream doc(dir + "/" + MainFiles[1], std::ios::binary);
+        std::ofstream doc(dir + "/" + bundledFile("main", 1), std::ios::binary);
         for (int k = 0; k < 600; k++) doc << "line " << k << "\r\n";
     }
     Outcome r = run("a b Down Enter CtrlEnd", dir, "--heap " + std::to_string(200 * 88));

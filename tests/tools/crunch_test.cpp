@@ -10,7 +10,7 @@
 #include <string>
 
 #include "pc/host.h"
-#include "tools/crunch/crunch.h"
+#include "uncrunch/crunch.h"
 #include "uncrunch/uncrunch.h"
 
 namespace {

@@ -165,4 +165,47 @@ TEST_F(Uncrunch, TitleScreenCellByCell) {
     EXPECT_EQ(pcCursorRow(), 6);
 }
 
+// The title screen built from the bundled package's three lines writes the
+// very cells the built-in stream writes, and no other.
+TEST_F(Uncrunch, TitleBuiltFromTheBundledLinesIsTheBuiltInOne) {
+    DisplayAnsi();
+    const Cells builtIn = written();
+    SetUp();
+    Set_title("Welcome to the history of", "fractals, 1872 to 1990", "Edited by the readfile team");
+    DisplayAnsi();
+    EXPECT_EQ(written(), builtIn);
+}
+
+// Other lengths: each title line centred, both written to the same end
+// column, the credit ending in column 79 with the bar's blank after it.
+TEST_F(Uncrunch, TitleOfOtherLengths) {
+    struct Case {
+        std::string title, subtitle, credit;
+        int titleCol, subtitleCol, end, creditCol;
+    } cases[] = {
+        {"A", "Three", "X", 40, 38, 42, 79},
+        {std::string(80, 'T'), "s", std::string(31, 'C'), 1, 40, 80, 49},
+        {"", "", "", 41, 41, 40, 80},
+    };
+    auto cell = [](int col, int row) { return std::make_pair(pcTextMem[cellAt(col, row) * 2], pcTextMem[cellAt(col, row) * 2 + 1]); };
+    for (const Case& c : cases) {
+        SetUp();
+        Set_title(c.title.c_str(), c.subtitle.c_str(), c.credit.c_str());
+        DisplayAnsi();
+        const std::string what = "title of " + std::to_string(c.title.size());
+        for (size_t k = 0; k < c.title.size(); k++) EXPECT_EQ(cell(c.titleCol + int(k), 4).first, uint8_t(c.title[k])) << what;
+        for (size_t k = 0; k < c.subtitle.size(); k++) EXPECT_EQ(cell(c.subtitleCol + int(k), 5).first, uint8_t(c.subtitle[k])) << what;
+        for (int row : {4, 5}) {
+            for (int col = 1; col <= c.end; col++) EXPECT_NE(cell(col, row).second, kOldAttr) << what << " row " << row;
+            if (c.end < 80) {
+                EXPECT_EQ(cell(c.end + 1, row), std::make_pair(kOldChar, kOldAttr)) << what << " row " << row;
+            }
+        }
+        for (size_t k = 0; k < c.credit.size(); k++) EXPECT_EQ(cell(c.creditCol + int(k), 23).first, uint8_t(c.credit[k])) << what;
+        EXPECT_EQ(cell(80, 23), std::make_pair(uint8_t(' '), uint8_t(0x1F))) << what;
+        EXPECT_EQ(cell(40, 23).first, 'E') << what;  // ESC=QUIT stays
+        EXPECT_EQ(cell(1, 8), std::make_pair(uint8_t(' '), uint8_t(0x28))) << what;
+    }
+}
+
 }  // namespace

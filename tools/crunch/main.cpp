@@ -18,7 +18,7 @@
 
 #include "pc/cp437.h"
 #include "pc/host.h"
-#include "tools/crunch/crunch.h"
+#include "uncrunch/crunch.h"
 #include "uncrunch/uncrunch.h"
 
 namespace {

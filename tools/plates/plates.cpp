@@ -72,22 +72,6 @@ struct View {
     double wy(int py) const { return cy - (py + 0.5 - kFigureRows / 2.0) / rowsPerUnit; }
 };
 
-// The view that fits points into the figure area with a margin, centred.
-View fitted(const std::vector<std::complex<double>>& pts, double margin) {
-    double x0 = pts[0].real(), x1 = x0, y0 = pts[0].imag(), y1 = y0;
-    for (const auto& p : pts) {
-        x0 = std::min(x0, p.real()), x1 = std::max(x1, p.real());
-        y0 = std::min(y0, p.imag()), y1 = std::max(y1, p.imag());
-    }
-    double scale = std::min((kW - 2 * margin) / 1.2 / (x1 - x0), (kFigureRows - 2 * margin) / (y1 - y0));
-    return {(x0 + x1) / 2, (y0 + y1) / 2, scale};
-}
-
-void line(const View& v, double x1, double y1, double x2, double y2, int colour) {
-    vglLine(int16_t(std::lround(v.x(x1))), int16_t(std::lround(v.y(y1))), int16_t(std::lround(v.x(x2))),
-            int16_t(std::lround(v.y(y2))), int16_t(colour));
-}
-
 void plot(int x, int y, int colour) {
     if (x >= 0 && x < kW && y >= 0 && y < kFigureRows) vglPutPel(int16_t(x), int16_t(y), int16_t(colour));
 }
@@ -191,40 +175,6 @@ void newton(const View& v) {
     }
 }
 
-// The snowflake: the Koch curve on each side of a triangle, filled by rows.
-void snowflake(const View& v, int depth) {
-    std::vector<std::complex<double>> pts = {{0, 1}, {std::sqrt(3.0) / 2, -0.5}, {-std::sqrt(3.0) / 2, -0.5}};
-    const std::complex<double> turn = std::polar(1.0, std::numbers::pi / 3);
-    for (int d = 0; d < depth; d++) {
-        std::vector<std::complex<double>> next;
-        for (size_t k = 0; k < pts.size(); k++) {
-            std::complex<double> a = pts[k], b = pts[(k + 1) % pts.size()], s = (b - a) / 3.0;
-            next.insert(next.end(), {a, a + s, a + s + s * turn, a + 2.0 * s});
-        }
-        pts = next;
-    }
-    // Even-odd fill: each row's crossings with the outline, paired.
-    for (int py = 0; py < kFigureRows; py++) {
-        double wy = v.wy(py);
-        std::vector<double> xs;
-        for (size_t k = 0; k < pts.size(); k++) {
-            std::complex<double> a = pts[k], b = pts[(k + 1) % pts.size()];
-            if ((a.imag() <= wy) != (b.imag() <= wy)) {
-                xs.push_back(v.x(a.real() + (wy - a.imag()) / (b.imag() - a.imag()) * (b.real() - a.real())));
-            }
-        }
-        std::sort(xs.begin(), xs.end());
-        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-            int x1 = int(std::ceil(xs[k])), x2 = int(std::floor(xs[k + 1]));
-            if (x2 >= x1) vglHLine(int16_t(py), int16_t(x1), int16_t(x2 - x1 + 1), int16_t(1 + py * 100 / kFigureRows));
-        }
-    }
-    for (size_t k = 0; k < pts.size(); k++) {
-        std::complex<double> a = pts[k], b = pts[(k + 1) % pts.size()];
-        line(v, a.real(), a.imag(), b.real(), b.imag(), 200);
-    }
-}
-
 // A fixed generator, so the pictures come out the same on every run.
 uint32_t nextRandom(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -243,7 +193,23 @@ void sierpinski(const View& v) {
     }
 }
 
-// The fern of four affine maps; each point brightens the pixel it lands on.
+// Pictures of where an orbit goes: each point adds one to the pixel it
+// lands on, and a pixel is the brighter the more points it got.
+void count(std::vector<int>& hits, const View& v, double x, double y) {
+    int px = int(v.x(x)), py = int(v.y(y));
+    if (px >= 0 && px < kW && py >= 0 && py < kFigureRows) hits[size_t(py) * kW + size_t(px)]++;
+}
+
+void plotDensity(const std::vector<int>& hits) {
+    for (int py = 0; py < kFigureRows; py++) {
+        for (int px = 0; px < kW; px++) {
+            int h = hits[size_t(py) * kW + size_t(px)];
+            if (h) plot(px, py, 1 + std::min(199, int(std::log2(1.0 + h) * 28)));
+        }
+    }
+}
+
+// The fern of four affine maps.
 void fern(const View& v) {
     struct Map {
         double a, b, c, d, e, f, p;
@@ -266,15 +232,24 @@ void fern(const View& v) {
         }
         double nx = m->a * x + m->b * y + m->e, ny = m->c * x + m->d * y + m->f;
         x = nx, y = ny;
-        int px = int(v.x(x)), py = int(v.y(y));
-        if (px >= 0 && px < kW && py >= 0 && py < kFigureRows) hits[size_t(py) * kW + size_t(px)]++;
+        count(hits, v, x, y);
     }
-    for (int py = 0; py < kFigureRows; py++) {
-        for (int px = 0; px < kW; px++) {
-            int h = hits[size_t(py) * kW + size_t(px)];
-            if (h) plot(px, py, 1 + std::min(199, int(std::log2(1.0 + h) * 28)));
-        }
+    plotDensity(hits);
+}
+
+// Hénon's map of 1976, (x, y) -> (1 - a x^2 + y, b x) with a = 1.4 and
+// b = 0.3: the orbit of one point traces the attractor, brighter where it
+// passes more often. The first hundred points, still on their way in, are
+// left out.
+void henon(const View& v) {
+    std::vector<int> hits(size_t(kW) * kFigureRows, 0);
+    double x = 0, y = 0;
+    for (int k = 0; k < 40000; k++) {
+        double nx = 1 - 1.4 * x * x + y;
+        y = 0.3 * x, x = nx;
+        if (k >= 100) count(hits, v, x, y);
     }
+    plotDensity(hits);
 }
 
 // Hilbert's curve: cell index -> position, drawn in a colour running along it.
@@ -291,8 +266,9 @@ void hilbert(int order) {
             x += s * rx, y += s * ry;
         }
     };
-    // Cells of 7 columns by 35/6 rows look square at 4:3.
-    const double colStep = 7.0, rowStep = colStep * 5.0 / 6.0;
+    // Cells of 6 columns by 5 rows look square at 4:3, and leave a margin
+    // above and below.
+    const double colStep = 6.0, rowStep = colStep * 5.0 / 6.0;
     const double left = (kW - colStep * (n - 1)) / 2, top = (kFigureRows - rowStep * (n - 1)) / 2;
     int px = 0, py = 0;
     position(0, px, py);
@@ -306,23 +282,21 @@ void hilbert(int order) {
     }
 }
 
-// Levy's C curve: each step replaces every segment by the two short sides
-// of a right isosceles triangle standing on it, all turned the same way.
-void levyCurve(int depth) {
-    std::vector<std::complex<double>> pts = {{-1, 0}, {1, 0}};
+// Levy's C curve as the region it fills: the attractor of the two maps
+// that shrink the segment from 0 to 1 onto the short sides of the right
+// isosceles triangle standing on it, played as a chaos game. A point's
+// colour is its place along the curve, read from the maps that made it:
+// the latest map says which half, the one before which quarter, and so on.
+void levyCurve(const View& v) {
     const std::complex<double> turn(0.5, -0.5);
-    for (int d = 0; d < depth; d++) {
-        std::vector<std::complex<double>> next = {pts[0]};
-        for (size_t k = 0; k + 1 < pts.size(); k++) {
-            next.push_back(pts[k] + (pts[k + 1] - pts[k]) * turn);
-            next.push_back(pts[k + 1]);
-        }
-        pts = next;
-    }
-    const View v = fitted(pts, 6);
-    for (size_t k = 0; k + 1 < pts.size(); k++) {
-        line(v, pts[k].real(), pts[k].imag(), pts[k + 1].real(), pts[k + 1].imag(),
-             1 + int(k * 200 / (pts.size() - 1)));
+    uint32_t seed = 1938;
+    std::complex<double> z = 0;
+    double along = 0;
+    for (int k = 0; k < 1500000; k++) {
+        int half = int(nextRandom(seed) >> 12 & 1);
+        z = half ? turn + (1.0 - turn) * z : turn * z;
+        along = (half + along) / 2;
+        if (k > 20) plot(int(v.x(z.real())), int(v.y(z.imag())), 1 + int(along * 200));
     }
 }
 
@@ -342,8 +316,9 @@ std::string writePlate(const Plate& p, const std::string& dir) {
 
 const std::vector<std::array<double, 3>> kFire = {{0.05, 0.0, 0.2}, {0.6, 0.0, 0.4}, {1.0, 0.5, 0.0},
                                                   {1.0, 1.0, 0.5}, {0.2, 0.4, 1.0}, {0.05, 0.0, 0.2}};
-const std::vector<std::array<double, 3>> kSea = {{0.0, 0.05, 0.2}, {0.0, 0.5, 0.7}, {0.8, 1.0, 1.0},
-                                                 {0.9, 0.6, 0.2}, {0.0, 0.05, 0.2}};
+// Bright all the way along, for a filled region on black.
+const std::vector<std::array<double, 3>> kDawn = {{0.3, 0.6, 1.0}, {0.55, 1.0, 0.9}, {1.0, 1.0, 0.55},
+                                                  {1.0, 0.6, 0.3}, {1.0, 0.45, 0.7}};
 // From dark to bright, for escape counts shaded by their logarithm.
 const std::vector<std::array<double, 3>> kGlow = {{0.05, 0.05, 0.3}, {0.45, 0.1, 0.6}, {1.0, 0.45, 0.1},
                                                   {1.0, 0.9, 0.35}, {1.0, 1.0, 1.0}};
@@ -352,8 +327,8 @@ const std::vector<std::array<double, 3>> kIce = {{0.05, 0.1, 0.35}, {0.1, 0.45, 
 const std::vector<std::array<double, 3>> kRainbow = {{1, 0.2, 0.2}, {1, 0.8, 0.2}, {0.3, 1, 0.3},
                                                      {0.2, 0.7, 1}, {0.8, 0.3, 1}};
 
-// The gallery shows plates 1, 2, 4, 5, 7, 8, 10, 9 and 6, in that order:
-// numbered so, the pictures run by the date of what they show.
+// The gallery shows plates 1, 2, 4, 7, 8, 10, 5, 9 and 6, in that order:
+// so the pictures run by the date of what they show.
 std::vector<Plate> plates() {
     return {
         {"splash.gif", "A History of Fractal Geometry, 1872-1990",
@@ -379,12 +354,6 @@ std::vector<Plate> plates() {
              gradient(1, 201, kRainbow);
              hilbert(5);
          }},
-        {"plate5.pic", "The Koch snowflake",
-         [] {
-             gradient(1, 101, {{0.2, 0.5, 1.0}, {0.8, 0.95, 1.0}});
-             setColour(200, 1, 1, 1);
-             snowflake({0, 0.05, 78}, 5);
-         }},
         {"plate7.pic", "Sierpinski's triangle by the chaos game",
          [] {
              gradient(1, 80, {{1, 0.3, 0.2}, {1, 0.8, 0.4}});
@@ -399,13 +368,18 @@ std::vector<Plate> plates() {
          }},
         {"plate10.pic", "L\x82vy's C curve",
          [] {
-             gradient(1, 201, kSea);
-             levyCurve(14);
+             gradient(1, 201, kDawn);
+             levyCurve({0.5, -0.375, 120});
+         }},
+        {"plate5.pic", "H\x82non's attractor: a = 1.4, b = 0.3",
+         [] {
+             gradient(1, 200, {{0.25, 0.05, 0.35}, {0.85, 0.2, 0.3}, {1.0, 0.75, 0.3}, {1.0, 1.0, 0.85}});
+             henon({-0.006, 0, 95});
          }},
         {"plate9.pic", "The Mandelbrot set: z -> z*z + c",
          [] {
              gradient(1, 250, kGlow);
-             mandelbrot({-0.6, 0, 80}, 200, logarithmic(200, 1, 250));
+             mandelbrot({-0.75, 0, 72}, 200, logarithmic(200, 1, 250));
          }},
         {"plate6.pic", "Barnsley's fern",
          [] {

@@ -1,4 +1,5 @@
-#include "tools/crunch/crunch.h"
+// The crunched text-screen encoder: the shortest stream that paints a screen.
+#include "uncrunch/crunch.h"
 
 #include <cstddef>
 

@@ -1,4 +1,5 @@
-// The crunched text-screen encoder behind the `crunch` tool.
+// The crunched text-screen encoder: the crunch tool's, and the program's for
+// the title screen it builds from a package's title lines.
 #pragma once
 
 #include <cstdint>

@@ -11,11 +11,6 @@ namespace {
 
 int winLeft = 1, winTop = 1, winRight = PC_TEXT_COLS, winBottom = PC_TEXT_ROWS;  // screen, 1-based
 uint8_t attr = 0x07;
-// Writing the last column leaves the cursor there with a wrap pending: the
-// move to the next row (and any scroll) happens only when more text follows,
-// so a full-width line on the bottom row does not scroll the window. A mode
-// set that homes the cursor meanwhile cancels it.
-bool wrapPending;
 int pendingScan = -1;
 
 uint8_t* cell(int col, int row) {  // screen coordinates, 1-based
@@ -26,7 +21,6 @@ int curCol() { return pcCursorCol() + 1; }
 int curRow() { return pcCursorRow() + 1; }
 
 void place(int col, int row) {
-    wrapPending = false;
     pcSetCursor(col - 1, row - 1);
 }
 
@@ -54,6 +48,9 @@ void lineFeed(int& row) {
     else scrollUp();
 }
 
+// Writes `ch` at the cursor and moves on. A glyph in the window's right
+// column moves the cursor to the left column of the next row at once, and
+// below the bottom row the window scrolls.
 void putChar(uint8_t ch) {
     int col = curCol(), row = curRow();
     clampCursor(col, row);
@@ -70,32 +67,42 @@ void putChar(uint8_t ch) {
         case 0x0D:
             col = winLeft;
             break;
-        default:
-            if (wrapPending && col == winRight) {
-                col = winLeft;
-                lineFeed(row);
-            }
+        default: {
             uint8_t* p = cell(col, row);
             p[0] = ch;
             p[1] = attr;
             if (col < winRight) {
-                place(col + 1, row);
+                col++;
             } else {
-                place(col, row);
-                wrapPending = true;
+                col = winLeft;
+                lineFeed(row);
             }
-            return;
+            break;
+        }
     }
     place(col, row);
 }
 
-// Whether writing `ch` at the cursor moves below the window's bottom row.
-bool scrolls(uint8_t ch) {
+bool isGlyph(uint8_t ch) { return ch != 0x07 && ch != 0x08 && ch != 0x0A && ch != 0x0D; }
+
+bool atBottom() {
     int col = curCol(), row = curRow();
     clampCursor(col, row);
-    if (row != winBottom) return false;
-    if (ch == 0x0A) return true;
-    return wrapPending && col == winRight && ch != 0x07 && ch != 0x08 && ch != 0x0D;
+    return row == winBottom;
+}
+
+bool atLastCell() {
+    int col = curCol(), row = curRow();
+    clampCursor(col, row);
+    return row == winBottom && col == winRight;
+}
+
+// Writes the window's last cell and leaves the cursor on it.
+void putLastCell(uint8_t ch) {
+    uint8_t* p = cell(winRight, winBottom);
+    p[0] = ch;
+    p[1] = attr;
+    place(winRight, winBottom);
 }
 
 }  // namespace
@@ -160,7 +167,19 @@ int conPuts(const char* s) {
 }
 
 int conPutsNoScroll(const char* s) {
-    for (; *s && !scrolls(uint8_t(*s)); s++) putChar(uint8_t(*s));
+    bool lastCellWritten = false;  // and the cursor still on it
+    for (; *s; s++) {
+        const uint8_t ch = uint8_t(*s);
+        if (ch == 0x0A && atBottom()) break;
+        if (isGlyph(ch) && atLastCell()) {
+            if (lastCellWritten) break;
+            putLastCell(ch);
+            lastCellWritten = true;
+            continue;
+        }
+        putChar(ch);
+        if (ch != 0x07) lastCellWritten = false;
+    }
     return 0;
 }
 
@@ -216,6 +235,5 @@ int conReadKeyCode() {
 void conReset() {
     winLeft = 1, winTop = 1, winRight = PC_TEXT_COLS, winBottom = PC_TEXT_ROWS;
     attr = 0x07;
-    wrapPending = false;
     pendingScan = -1;
 }

@@ -19,8 +19,9 @@ int conWhereX();
 int conWhereY();
 int conCursor(int shape);
 int conPuts(const char* s);
-// As conPuts, but stops before a character that would move below the
-// window's bottom row, so the window never scrolls.
+// As conPuts, but the window never scrolls: a glyph in the window's last
+// cell is written and the cursor stays on that cell; a second glyph there,
+// or a line feed on the bottom row, ends the string unwritten.
 int conPutsNoScroll(const char* s);
 int conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Copies the cells of a screen rectangle to (destLeft, destTop); overlap is safe.

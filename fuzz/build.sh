@@ -25,6 +25,8 @@ declare -A seeds=(
   [font]="demo/DEMO.FNT"
   [uncrunch]="fuzz/uncrunch/seeds/*"
   [termkeys]="fuzz/termkeys/seeds/*"
+  [packtext]="fuzz/packtext/seeds/*"
+  [picture]="fuzz/picture/seeds/*"
   [manifest]="package/package.ini fuzz/manifest/seeds/*"
 )
 

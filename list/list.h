@@ -1,10 +1,15 @@
 // The document viewer: the line pool, its loader and the pager.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-extern int16_t MaxFileSize;  // 550 lines
-extern char* filebuf[550];   // 86-byte line buffers while the pool is allocated
+// The line pool: a buffer for each line of a document.
+constexpr int16_t LIST_POOL_LINES = 550;
+constexpr size_t LIST_LINE_BUFFER = 86;  // bytes of a line's buffer
+
+extern int16_t MaxFileSize;  // LIST_POOL_LINES
+extern char* filebuf[LIST_POOL_LINES];  // line buffers while the pool is allocated
 
 int load_filebuf();
 int Free_file();

@@ -13,7 +13,6 @@ namespace {
 
 enum { STATUS_ATTR = 0x20, TEXT_ATTR = 0x0F };
 enum { COLS = 80, FIRST_TEXT_ROW = 2, LAST_ROW = 25, PAGE = 24 };
-enum { LINE_BUFFER = 86 };  // bytes of a pool line's buffer
 
 void statusBar(int16_t top, int16_t linecount) {
     conGotoXY(1, 1);
@@ -31,7 +30,7 @@ void statusBar(int16_t top, int16_t linecount) {
 void showLine(char** filebuf, int16_t k, int row) {
     const char* line = filebuf[k];
     if (!line) return;
-    char text[LINE_BUFFER];
+    char text[LIST_LINE_BUFFER];
     size_t n = 0;
     while (n < sizeof text - 1 && line[n] && line[n] != '\n') n++;
     std::memcpy(text, line, n);

@@ -8,15 +8,14 @@
 #include "list/list.h"
 #include "pc/machine.h"
 
-int16_t MaxFileSize = 550;
-char* filebuf[550];
+int16_t MaxFileSize = LIST_POOL_LINES;
+char* filebuf[LIST_POOL_LINES];
 
 namespace {
 
-constexpr size_t kLineBuffer = 86;         // bytes of one pool buffer
-constexpr size_t kLongestLine = 85;        // newline included, terminator not
-constexpr size_t kCutAt = kLineBuffer;     // bytes gathered that force a cut
-constexpr size_t kKeptOfCut = 84;          // text bytes a cut line keeps
+constexpr size_t kLongestLine = LIST_LINE_BUFFER - 1;  // newline included, terminator not
+constexpr size_t kCutAt = LIST_LINE_BUFFER;            // bytes gathered that force a cut
+constexpr size_t kKeptOfCut = LIST_LINE_BUFFER - 2;    // text bytes a cut line keeps
 // The most of a file the loader reads. A full pool of 86-byte cut lines with
 // CR LF ends is under 50 KB; the rest leaves room for the NUL and CR bytes
 // that take no room in the pool, while a file that is nothing but those,
@@ -36,7 +35,7 @@ void store(char* line, char* gathered, size_t length) {
 // Entries whose allocation failed stay null, and the loader stores no line
 // from the first null entry on.
 int load_filebuf() {
-    for (int k = 0; k < MaxFileSize; k++) filebuf[k] = static_cast<char*>(pcMalloc(kLineBuffer));
+    for (int k = 0; k < MaxFileSize; k++) filebuf[k] = static_cast<char*>(pcMalloc(LIST_LINE_BUFFER));
     return 0;
 }
 
@@ -54,7 +53,7 @@ int16_t Getfile(char** filebuf, const char* filename) {
     PcFile* f = pcOpen(filename, 1);  // DOS text: CR dropped, 1Ah ends the file
     if (!f) return 0;
     pcLimitRead(f, kMostInput);
-    char gathered[kLineBuffer + 1];
+    char gathered[LIST_LINE_BUFFER + 1];
     size_t length = 0;
     int16_t n = 0;
     for (int c; n < MaxFileSize && filebuf[n] && (c = pcGetc(f)) >= 0;) {

@@ -7,6 +7,7 @@
 
 #include "pc/host.h"
 #include "pc/image.h"
+#include "pc/pacer.h"
 #include "pc/quiet.h"
 
 // The window: loaded as a module (pc/entry/window.cpp) so that nothing of
@@ -20,20 +21,17 @@ int pcWindowStart(std::string& why);
 // (pc/window/machine.cpp gives them their usual names in the module).
 struct PcWindowMachine {
     void (*setHost)(const PcHost* host);
-    bool (*advanceFramesTo)(uint64_t* given, uint64_t due);
     void (*keyDown)(uint8_t scan, int extended, uint16_t word);
     void (*keyUp)(uint8_t scan, int extended);
     void (*ctrlBreak)();
-    int (*keysQueued)();
     int (*numLock)();
     void (*setNumLock)(int on);
-    void (*pointerTap)(int col, int row);
-    void (*pointerScroll)(int lines);
-    const PcView& (*view)();
     int (*imageUpdate)(PcImage* im, bool* all, int* top, int* bottom);
-    void (*quietFrameWait)(PcQuiet* q);
     void (*quietKeyEvent)(PcQuiet* q);
-    uint32_t (*quietRestFrames)(PcQuiet* q, int phases);
+    void (*pacerStart)(PcPacer* p, const PcPacerOps& ops);
+    int (*pacerIdle)(PcPacer* p, int reason);
+    void (*pacerKeyEvent)(PcPacer* p);
+    void (*pacerPresentAll)(PcPacer* p);
     void (*exit)(int status);  // does not return
 };
 // The module's own start, which pcWindowStart calls.

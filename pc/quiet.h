@@ -1,9 +1,10 @@
-// When a front end may sleep through frames: the program only polls the
-// keyboard and nothing on the machine changes between polls (the menus and
-// the pager wait this way). Then nothing needs the retrace clock to tick on
-// time, and the front end sleeps until input, a signal, a resize, the next
-// blink phase or PC_QUIET_MAX_REST_FRAMES, and on waking gives the clock all
-// the frames that passed, so the program's time stays true.
+// The rest rule: when the pacer (pc/pacer.h) may sleep through frames. The
+// program only polls the keyboard and nothing on the machine changes between
+// polls (the menus and the pager wait this way). Then nothing needs the
+// retrace clock to tick on time, and the pacer sleeps until input, a signal,
+// a resize, the next blink phase or PC_QUIET_MAX_REST_FRAMES, and on waking
+// gives the clock all the frames that passed, so the program's time stays
+// true.
 #pragma once
 
 #include <cstdint>

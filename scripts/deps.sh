@@ -8,7 +8,7 @@ READFILE_RUN_DEPS=(
   libc6 libstdc++6 libgcc-s1
   libsdl2-2.0-0 libx11-6
   libpng16-16 zlib1g libtinfo6
-  libgif7 libimagequant0
+  libgif7 libimagequant0 libturbojpeg0
 )
 
 # Building and testing readfile, its web pages and its Debian package: what
@@ -20,7 +20,7 @@ READFILE_DEPS=(
   console-setup-linux psf-unifont unifont
   libsdl2-dev
   libncurses-dev libvterm-dev
-  libgif-dev libstb-dev libimagequant-dev
+  libgif-dev libstb-dev libimagequant-dev libturbojpeg0-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   tmux less valgrind python3 xterm xfonts-base

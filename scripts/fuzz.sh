@@ -10,7 +10,8 @@ out=${FUZZ_DIR:-$here/build-fuzz}
 seconds=${1:-12}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(gif getfile font uncrunch termkeys manifest)
+# By default every target fuzz/targets.cmake lists.
+((${#targets[@]})) || read -ra targets <<<"$(sed -n 's/.*CALL ${command} \([a-z]*\) .*/\1/p' "$here/fuzz/targets.cmake" | tr '\n' ' ')"
 
 "$here/fuzz/build.sh" "$out" >/dev/null
 out=$(cd "$out" && pwd)

@@ -109,7 +109,7 @@ std::vector<Rgb> shown(const Depth& d, int cols, int rows, int* w, int* h) {
     termScreenReset(&s, cols, rows);
     s.caps.colours = d.colours;
     TermPicture p;
-    TermPage f;
+    TermGrid f;
     std::string out;
     termPictureDraw(&p, &s, &f, 1, d.palette, out);
     *w = f.cols, *h = f.rows;

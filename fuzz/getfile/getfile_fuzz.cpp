@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kLineBuffer = 86;
 constexpr char kMark = '#';
 
 void check(bool ok) {
@@ -33,7 +32,7 @@ std::vector<std::string> model(const uint8_t* data, size_t size, size_t capacity
         if (c == 0x1A) break;
         if (c == '\r' || c == 0) continue;
         line += c;
-        if (c == '\n' || line.size() == kLineBuffer) {
+        if (c == '\n' || line.size() == LIST_LINE_BUFFER) {
             if (line.size() > 85) line = line.substr(0, 84) + '\n';
             lines.push_back(line);
             line.clear();
@@ -42,21 +41,21 @@ std::vector<std::string> model(const uint8_t* data, size_t size, size_t capacity
     return lines;
 }
 
-char marked[kLineBuffer];
+char marked[LIST_LINE_BUFFER];
 
 void markPool() {
-    for (int k = 0; k < MaxFileSize; k++) std::memcpy(filebuf[k], marked, kLineBuffer);
+    for (int k = 0; k < MaxFileSize; k++) std::memcpy(filebuf[k], marked, LIST_LINE_BUFFER);
 }
 
 void load(const uint8_t* data, size_t size, size_t capacity) {
-    char* pool[550] = {};
+    char* pool[LIST_POOL_LINES] = {};
     for (size_t k = 0; k < capacity; k++) pool[k] = filebuf[k];
     markPool();
     int16_t n = Getfile(pool, "FUZZ.TXT");
     std::vector<std::string> want = model(data, size, capacity);
     check(size_t(n) == want.size());
     for (size_t k = 0; k < want.size(); k++) check(want[k] == pool[k]);
-    for (int k = n; k < MaxFileSize; k++) check(std::memcmp(filebuf[k], marked, kLineBuffer) == 0);
+    for (int k = n; k < MaxFileSize; k++) check(std::memcmp(filebuf[k], marked, LIST_LINE_BUFFER) == 0);
 }
 
 }  // namespace
@@ -64,13 +63,13 @@ void load(const uint8_t* data, size_t size, size_t capacity) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enterScratch("getfile-fuzz");
     load_filebuf();
-    std::memset(marked, kMark, kLineBuffer);
+    std::memset(marked, kMark, LIST_LINE_BUFFER);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeInput("FUZZ.TXT", data, size);
-    load(data, size, 550);
+    load(data, size, LIST_POOL_LINES);
     // A pool cut short somewhere from its first entry to its last.
     size_t sum = 0;
     for (size_t k = 0; k < size; k++) sum += data[k];

@@ -9,6 +9,7 @@
 #include "pc/frontend.h"
 #include "pc/host.h"
 #include "pc/image.h"
+#include "pc/pacer.h"
 #include "pc/quiet.h"
 
 #ifndef READFILE_MODULES_FROM_BIN
@@ -41,20 +42,17 @@ int pcWindowStart(std::string& why) {
     }
     static const PcWindowMachine machine = {
         .setHost = pcSetHost,
-        .advanceFramesTo = pcAdvanceFramesTo,
         .keyDown = pcKeyDown,
         .keyUp = pcKeyUp,
         .ctrlBreak = pcCtrlBreak,
-        .keysQueued = pcKeysQueued,
         .numLock = pcNumLock,
         .setNumLock = pcSetNumLock,
-        .pointerTap = pcPointerTap,
-        .pointerScroll = pcPointerScroll,
-        .view = pcView,
         .imageUpdate = pcImageUpdate,
-        .quietFrameWait = pcQuietFrameWait,
         .quietKeyEvent = pcQuietKeyEvent,
-        .quietRestFrames = pcQuietRestFrames,
+        .pacerStart = pcPacerStart,
+        .pacerIdle = pcPacerIdle,
+        .pacerKeyEvent = pcPacerKeyEvent,
+        .pacerPresentAll = pcPacerPresentAll,
         .exit = pcExit,
     };
     // Left loaded even when it fails: SDL may have left handlers behind.

@@ -133,19 +133,19 @@ void termPictureSize(int cols, int rows, int* width, int* height) {
     *height = std::max(1, std::min(rows, (w * 3 + 7) / 8));
 }
 
-void termComposePicture(TermPage* f, int cols, int rows, int utf8, int palette, int colours) {
+void termComposePicture(TermGrid* grid, int cols, int rows, int utf8, int palette, int colours) {
     int w, h;
     termPictureSize(cols, rows, &w, &h);
-    f->cols = w;
-    f->rows = h;
-    f->cells.resize(size_t(w * h));
-    f->cursorVisible = 0;
+    grid->cols = w;
+    grid->rows = h;
+    grid->cells.resize(size_t(w * h));
+    grid->cursorVisible = 0;
     Linear dac[256];
     for (int k = 0; k < 256; k++) {
-        f->palette[k] = pcDacRgb(k);
-        dac[k] = linearOf(f->palette[k]);
+        grid->palette[k] = pcDacRgb(k);
+        dac[k] = linearOf(grid->palette[k]);
     }
-    f->paletteCount = palette ? 256 : 0;
+    grid->paletteCount = palette ? 256 : 0;
     Contents box;
     auto halfCell = [&](int x, int y) {
         Box b = boxOf(x, y, w, h);
@@ -158,7 +158,7 @@ void termComposePicture(TermPage* f, int cols, int rows, int utf8, int palette, 
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             uint32_t top = halfCell(x, 2 * y), bottom = halfCell(x, 2 * y + 1);
-            TermCell& c = f->cells[size_t(y * w + x)];
+            TermCell& c = grid->cells[size_t(y * w + x)];
             if (top == bottom || !utf8) {
                 // A blank needs no foreground; without half blocks the
                 // upper pixel stands for the cell.

@@ -19,4 +19,4 @@ void termPictureSize(int cols, int rows, int* width, int* height);  // declared 
 // the terminal's standard colours whose mean (in light) is the colour; the
 // pattern is fixed in place, so that a fade changes only the half cells
 // whose mixture moves. Thin lines and dark gradients so survive.
-void termComposePicture(TermPage* f, int cols, int rows, int utf8, int palette, int colours);
+void termComposePicture(TermGrid* grid, int cols, int rows, int utf8, int palette, int colours);

@@ -24,21 +24,21 @@ char32_t termGlyph(uint8_t byte, int utf8) {
     return byte;
 }
 
-void termComposeText(TermPage* f, int utf8, int palette) {
-    f->cols = PC_TEXT_COLS;
-    f->rows = PC_TEXT_ROWS;
-    f->cells.resize(PC_TEXT_COLS * PC_TEXT_ROWS);
+void termComposeText(TermGrid* grid, int utf8, int palette) {
+    grid->cols = PC_TEXT_COLS;
+    grid->rows = PC_TEXT_ROWS;
+    grid->cells.resize(PC_TEXT_COLS * PC_TEXT_ROWS);
     uint32_t colour[16];
     for (int k = 0; k < 16; k++) {
         colour[k] = palette ? TERM_INDEXED | uint32_t(k) : pcTextRgb(k);
-        f->palette[k] = pcTextRgb(k);
+        grid->palette[k] = pcTextRgb(k);
     }
-    f->paletteCount = palette ? 16 : 0;
-    for (size_t k = 0; k < f->cells.size(); k++) {
+    grid->paletteCount = palette ? 16 : 0;
+    for (size_t k = 0; k < grid->cells.size(); k++) {
         uint8_t ch = pcTextMem[2 * k], attr = pcTextMem[2 * k + 1];
-        f->cells[k] = {termGlyph(ch, utf8), colour[attr & 15], colour[attr >> 4 & 7], uint8_t(attr >> 7)};
+        grid->cells[k] = {termGlyph(ch, utf8), colour[attr & 15], colour[attr >> 4 & 7], uint8_t(attr >> 7)};
     }
-    f->cursorCol = pcCursorCol();
-    f->cursorRow = pcCursorRow();
-    f->cursorVisible = pcCursorShape() == PC_CURSOR_UNDERLINE;
+    grid->cursorCol = pcCursorCol();
+    grid->cursorRow = pcCursorRow();
+    grid->cursorVisible = pcCursorShape() == PC_CURSOR_UNDERLINE;
 }

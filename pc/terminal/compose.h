@@ -1,4 +1,4 @@
-// The emulated text page as a page of terminal cells; pictures are in
+// The emulated text page as a cell grid; pictures are in
 // blocks.h and picture.h.
 #pragma once
 
@@ -12,4 +12,4 @@ char32_t termGlyph(uint8_t byte, int utf8);
 
 // The 80x25 text page. With `palette`, cells use terminal palette entries
 // 0-15 loaded with the text colours; else their RGB colours.
-void termComposeText(TermPage* f, int utf8, int palette);
+void termComposeText(TermGrid* grid, int utf8, int palette);

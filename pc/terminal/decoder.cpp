@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "pc/cp437.h"
+#include "pc/terminal/escapes.h"
 
 namespace {
 
 constexpr char ESC = 0x1B;
 constexpr size_t kMaxSequence = 64;   // longer "sequences" are line noise
 constexpr size_t kMaxString = 4096;   // OSC / APC / DCS answers we read
-
-const char kPasteEnd[] = "\x1b[201~";
 
 bool isPrefix(std::string_view s, size_t from, const char* whole, size_t wholeLen) {
     size_t have = s.size() - from;
@@ -369,12 +368,12 @@ size_t parseEscape(TermDecoder* d, std::string_view s, TermEvent* ev, int flush)
 // ---- bracketed paste
 
 size_t parsePaste(TermDecoder* d, std::string_view s, TermEvent* ev, int flush) {
-    size_t endLen = sizeof kPasteEnd - 1;
-    if (s.compare(0, endLen, kPasteEnd) == 0) {
+    size_t endLen = sizeof esc::kPasteEnd - 1;
+    if (s.compare(0, endLen, esc::kPasteEnd) == 0) {
         d->inPaste = 0;
         return endLen;
     }
-    if (!flush && isPrefix(s, 0, kPasteEnd, endLen)) return 0;  // the end marker may be coming
+    if (!flush && isPrefix(s, 0, esc::kPasteEnd, endLen)) return 0;  // the end marker may be coming
     int key, mods;
     size_t used = parseChar(d, s, 0, &key, &mods, flush);
     if (!used) return 0;

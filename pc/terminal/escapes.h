@@ -1,4 +1,5 @@
-// Every control sequence the terminal front end sends, named once here:
+// Every control sequence the terminal front end sends, and the paste
+// markers it reads, named once here:
 // the screen writer's, the pictures', and those that set the terminal up
 // and put it back. Counts and positions are 0-based where they are places
 // on the screen; the functions turn them into the terminal's 1-based form.
@@ -75,6 +76,9 @@ constexpr char kAlternateScreenOn[] = "\x1b[?1049h";
 constexpr char kAlternateScreenOff[] = "\x1b[?1049l";
 constexpr char kBracketedPasteOn[] = "\x1b[?2004h";
 constexpr char kBracketedPasteOff[] = "\x1b[?2004l";
+// What the terminal puts around pasted text while bracketed paste is on.
+constexpr char kPasteStart[] = "\x1b[200~";
+constexpr char kPasteEnd[] = "\x1b[201~";
 // Synchronized output: the terminal holds its display until the end mark;
 // others ignore the mode.
 constexpr char kSynchronizedBegin[] = "\x1b[?2026h";

@@ -23,48 +23,48 @@ uint64_t rowHash(const TermCell* cells, const uint8_t* known, int cols, uint64_t
     return h;
 }
 
-bool fullWidth(const TermScreen* s, const TermPage& f) { return s->left == 0 && f.cols == s->cols; }
+bool fullWidth(const TermScreen* s, const TermGrid& grid) { return s->left == 0 && grid.cols == s->cols; }
 
 }  // namespace
 
-TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermPage& page) : s(screen), f(&page) {
-    size_t rows = size_t(page.rows);
+TermRowMatcher::TermRowMatcher(const TermScreen* screen, const TermGrid& newGrid) : s(screen), grid(&newGrid) {
+    size_t rows = size_t(newGrid.rows);
     newHash.resize(rows);
     oldHash.resize(rows);
     answers.assign(rows * rows, -1);
     for (size_t r = 0; r < rows; r++) {
-        size_t at = r * size_t(page.cols);
-        newHash[r] = rowHash(&page.cells[at], nullptr, page.cols, 0);
-        oldHash[r] = rowHash(&s->shown[at], &s->known[at], page.cols, ~newHash[r]);
+        size_t at = r * size_t(newGrid.cols);
+        newHash[r] = rowHash(&newGrid.cells[at], nullptr, newGrid.cols, 0);
+        oldHash[r] = rowHash(&s->shown[at], &s->known[at], newGrid.cols, ~newHash[r]);
     }
 }
 
 bool TermRowMatcher::operator()(int newRow, int oldRow) {
-    int8_t& a = answers[size_t(newRow * f->rows + oldRow)];
+    int8_t& a = answers[size_t(newRow * grid->rows + oldRow)];
     if (a < 0) {
         a = newHash[size_t(newRow)] == oldHash[size_t(oldRow)] &&
-            termFirstChange(*f, newRow, termShownRow(s, oldRow)) < 0;
+            termFirstChange(*grid, newRow, termShownRow(s, oldRow)) < 0;
     }
     return a;
 }
 
-// Rows that the new page has `by` rows higher (or lower) than the terminal.
-TermMove termFindScroll(const TermPage& f, TermRowMatcher& matches) {
-    std::vector<uint8_t> inPlace(size_t(f.rows));
-    for (int r = 0; r < f.rows; r++) inPlace[size_t(r)] = matches(r, r);
+// Rows that the new grid has `by` rows higher (or lower) than the terminal.
+TermMove termFindScroll(const TermGrid& grid, TermRowMatcher& matches) {
+    std::vector<uint8_t> inPlace(size_t(grid.rows));
+    for (int r = 0; r < grid.rows; r++) inPlace[size_t(r)] = matches(r, r);
     TermMove best;
-    for (int d = 1; d < f.rows - 1; d++) {
+    for (int d = 1; d < grid.rows - 1; d++) {
         for (int dir = -1; dir <= 1; dir += 2) {
             int by = d * dir;
             int r = 0;
-            while (r < f.rows) {
+            while (r < grid.rows) {
                 int from = r + by;
-                if (from < 0 || from >= f.rows || !matches(r, from)) {
+                if (from < 0 || from >= grid.rows || !matches(r, from)) {
                     r++;
                     continue;
                 }
                 int first = r, gain = 0;
-                while (r < f.rows && r + by >= 0 && r + by < f.rows && matches(r, r + by)) {
+                while (r < grid.rows && r + by >= 0 && r + by < grid.rows && matches(r, r + by)) {
                     gain += !inPlace[size_t(r)];
                     r++;
                 }
@@ -92,7 +92,7 @@ void termSetRegion(const TermScreen* s, TermPen* pen, int top, int bottom, std::
     pen->curCol = pen->curRow = 0;
 }
 
-void termMoveBlock(const TermScreen* s, TermPen* pen, const TermPage& f, const TermMove& m, std::string& out) {
+void termMoveBlock(const TermScreen* s, TermPen* pen, const TermGrid& grid, const TermMove& m, std::string& out) {
     int top = s->top + m.first, bottom = s->top + m.last, n = std::abs(m.by);
     if (m.how == MOVE_ERASE || m.how == MOVE_ERASE_ALL) {
         termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, m.bg, 0}, out);
@@ -106,9 +106,9 @@ void termMoveBlock(const TermScreen* s, TermPen* pen, const TermPage& f, const T
         return;
     }
     // Lines that come in take the current background, across the whole
-    // width: beside the page that must be the surround's.
-    if (!fullWidth(s, f)) termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, TERM_SURROUND, 0}, out);
-    else if (m.paint) termSetColours(s->caps, pen, f.cells[size_t(termFirstNewRow(m) * f.cols)], out);
+    // width: beside the grid that must be the surround's.
+    if (!fullWidth(s, grid)) termSetColours(s->caps, pen, TermCell{U' ', pen->sgrFg, TERM_SURROUND, 0}, out);
+    else if (m.paint) termSetColours(s->caps, pen, grid.cells[size_t(termFirstNewRow(m) * grid.cols)], out);
     if (m.how == MOVE_LINES) {
         termMoveTo(s, pen, 0, top, out);  // some terminals also put the cursor on the first column
         out += m.by > 0 ? esc::deleteLines(n) : esc::insertLines(n);
@@ -138,28 +138,28 @@ TermRowView termRowAfterMove(const TermScreen* s, const TermMove& m, int row, co
 }
 
 // Over the rows found, widened on the side where the blank lines come in to
-// the page's edge (moving rows that are rewritten anyway costs nothing,
+// the grid's edge (moving rows that are rewritten anyway costs nothing,
 // and a region that reaches the screen's edge is shorter to ask for), or
 // widened to the region the terminal has set; by each means the terminal
 // has; in the colours set or in those of the lines that come in.
-std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermPage& f, const TermMove& found) {
+std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermGrid& grid, const TermMove& found) {
     std::vector<TermMove> choices(1);  // no move
     if (found.gain < 1) return choices;
-    // Beside a narrower page the lines that come in are painted in the
+    // Beside a narrower grid the lines that come in are painted in the
     // surround's colour: that needs a terminal that erases in colour.
-    if (!fullWidth(s, f) && !s->caps.bce) return choices;
+    if (!fullWidth(s, grid) && !s->caps.bce) return choices;
     const TermPen& pen = s->pen;
-    int setTop = pen.marginTop - s->top, setBottom = pen.marginBottom - s->top;  // in page rows
+    int setTop = pen.marginTop - s->top, setBottom = pen.marginBottom - s->top;  // in grid rows
     std::pair<int, int> regions[] = {{found.first, found.last},
-                                     {found.by > 0 ? found.first : 0, found.by > 0 ? f.rows - 1 : found.last},
+                                     {found.by > 0 ? found.first : 0, found.by > 0 ? grid.rows - 1 : found.last},
                                      {setTop, setBottom}};
     for (auto [top, bottom] : regions) {
-        if (top < 0 || top > found.first || bottom < found.last || bottom >= f.rows) continue;
+        if (top < 0 || top > found.first || bottom < found.last || bottom >= grid.rows) continue;
         for (int how : {MOVE_FEEDS, MOVE_COMMANDS, MOVE_LINES}) {
             if (how == MOVE_COMMANDS && !s->caps.scrollCommands) continue;
             bool linesReach = pen.marginTop >= 0 && bottom == setBottom && top >= setTop;
             if (how == MOVE_LINES && (!s->caps.insertLines || !linesReach)) continue;
-            for (int paint = 0; paint <= (s->caps.bce && fullWidth(s, f)); paint++) {
+            for (int paint = 0; paint <= (s->caps.bce && fullWidth(s, grid)); paint++) {
                 TermMove m = found;
                 m.first = top, m.last = bottom, m.how = how, m.paint = paint;
                 bool seen = false;
@@ -176,16 +176,16 @@ std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermPage& f, co
 // Where erasing paints: from row `from` to the end of the screen, in the
 // commonest blank colour of those rows, for each row that changes
 // (starting on a row that stays would only wipe it), and the whole screen.
-// The erase reaches beyond the page, to the screen's edges and end, unless
-// the page fills the terminal: there it must paint the surround's colour.
-std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermPage& f, TermRowMatcher& matches) {
+// The erase reaches beyond the grid, to the screen's edges and end, unless
+// the grid fills the terminal: there it must paint the surround's colour.
+std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermGrid& grid, TermRowMatcher& matches) {
     std::vector<TermMove> choices;
     if (!s->caps.bce) return choices;
-    bool fills = fullWidth(s, f) && s->top == 0 && f.rows == s->rows;
+    bool fills = fullWidth(s, grid) && s->top == 0 && grid.rows == s->rows;
     std::vector<std::pair<uint32_t, int>> blanks;  // colour, count in the rows from `from` down
-    for (int from = f.rows - 1; from >= 0; from--) {
-        const TermCell* row = &f.cells[size_t(from * f.cols)];
-        for (int c = 0; c < f.cols; c++) {
+    for (int from = grid.rows - 1; from >= 0; from--) {
+        const TermCell* row = &grid.cells[size_t(from * grid.cols)];
+        for (int c = 0; c < grid.cols; c++) {
             if (!termIsBlank(row[c])) continue;
             auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == row[c].bg; });
             if (it == blanks.end()) blanks.push_back({row[c].bg, 1});
@@ -194,8 +194,8 @@ std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermPage& f, T
         if (blanks.empty() || (from && matches(from, from))) continue;
         TermMove m;
         m.first = from;
-        m.last = f.rows - 1;
-        m.by = f.rows - from;
+        m.last = grid.rows - 1;
+        m.by = grid.rows - from;
         m.bg = fills ? std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
                            return a.second < b.second;
                        })->first

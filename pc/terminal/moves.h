@@ -1,4 +1,4 @@
-// The screen writer's block moves (moves): finding rows of the new page that the
+// The screen writer's block moves (moves): finding rows of the new grid that the
 // terminal shows elsewhere, the ways to move them there (the terminal's own
 // scrolling), and erasing many rows at once, which counts as a move too.
 #pragma once
@@ -19,7 +19,7 @@
 enum { MOVE_COMMANDS, MOVE_FEEDS, MOVE_LINES, MOVE_ERASE, MOVE_ERASE_ALL };
 
 struct TermMove {
-    int first = 0, last = 0;  // region, page rows
+    int first = 0, last = 0;  // region, grid rows
     int by = 0;               // > 0: content moves up; 0: no move
     int gain = 0;             // rows it saves rewriting
     int how = MOVE_FEEDS;
@@ -27,16 +27,16 @@ struct TermMove {
     uint32_t bg = 0;  // the colour an erase paints
 };
 
-// Whether a row of the new page looks as a row the terminal shows: by the
+// Whether a row of the new grid looks as a row the terminal shows: by the
 // rows' hashes first, cell by cell only when those are equal; each answer
 // kept for the rest of the update.
 struct TermRowMatcher {
     const TermScreen* s;
-    const TermPage* f;
+    const TermGrid* grid;
     std::vector<uint64_t> newHash, oldHash;
     std::vector<int8_t> answers;  // -1: not asked yet
 
-    TermRowMatcher(const TermScreen* screen, const TermPage& page);
+    TermRowMatcher(const TermScreen* screen, const TermGrid& newGrid);
     bool operator()(int newRow, int oldRow);
 };
 
@@ -45,13 +45,13 @@ inline bool termInBlock(const TermMove& m, int row) { return m.by && row >= m.fi
 inline int termFirstNewRow(const TermMove& m) { return m.by > 0 ? m.last + 1 - m.by : m.first; }
 
 // The block move of rows that saves the most rewritten rows.
-TermMove termFindScroll(const TermPage& f, TermRowMatcher& matches);
+TermMove termFindScroll(const TermGrid& grid, TermRowMatcher& matches);
 
 // The ways to make the move found, and the erases, each a plan's start.
-std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermPage& f, const TermMove& found);
-std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermPage& f, TermRowMatcher& matches);
+std::vector<TermMove> termMoveChoices(const TermScreen* s, const TermGrid& grid, const TermMove& found);
+std::vector<TermMove> termEraseChoices(const TermScreen* s, const TermGrid& grid, TermRowMatcher& matches);
 
-void termMoveBlock(const TermScreen* s, TermPen* pen, const TermPage& f, const TermMove& m, std::string& out);
+void termMoveBlock(const TermScreen* s, TermPen* pen, const TermGrid& grid, const TermMove& m, std::string& out);
 
 // The blank lines a block move brings in: erasing paints the current
 // background where the terminal does that, else the default one.

@@ -153,14 +153,14 @@ void paid(TermPicture* p, uint32_t frame, size_t bytes) {
 
 }  // namespace
 
-int termPictureDraw(TermPicture* p, TermScreen* s, TermPage* f, int utf8, int palette, std::string& out) {
+int termPictureDraw(TermPicture* p, TermScreen* s, TermGrid* grid, int utf8, int palette, std::string& out) {
     uint32_t frame = pcFrame();
     size_t before = out.size();
     if (p->kind == TERM_PICTURE_BLOCKS) {
         // Through the palette a fade is palette changes alone, and cheap.
         if (!palette && !paceAllows(p, p->blocksShown, frame, kBlocksEveryFrames)) return 0;
-        termComposePicture(f, s->cols, s->rows, utf8, palette, s->caps.colours);
-        termScreenDraw(s, *f, out);
+        termComposePicture(grid, s->cols, s->rows, utf8, palette, s->caps.colours);
+        termScreenDraw(s, *grid, out);
         p->blocksShown = 1;
         paid(p, frame, out.size() - before);
         return 1;

@@ -38,7 +38,7 @@ void termPictureReset(TermPicture* p);
 // without the palette every other frame, and both within a budget of bytes
 // a second (a fade shows some of its steps): returns 0 when this frame is
 // skipped.
-int termPictureDraw(TermPicture* p, TermScreen* s, TermPage* f, int utf8, int palette, std::string& out);
+int termPictureDraw(TermPicture* p, TermScreen* s, TermGrid* grid, int utf8, int palette, std::string& out);
 
 // Removes the image when the display goes back to text.
 void termPictureLeave(TermPicture* p, std::string& out);

@@ -1,5 +1,5 @@
 // The screen writer's planner: of the ways to bring the terminal from what
-// it shows to a new page (block moves, erases, the order of the rows), the
+// it shows to a new grid (block moves, erases, the order of the rows), the
 // one of fewest bytes.
 #pragma once
 
@@ -7,6 +7,6 @@
 
 #include "pc/terminal/screen.h"
 
-// `f` is the page, where the shadow says it sits. Appends the plan's bytes
+// `grid` sits where the shadow says. Appends the plan's bytes
 // and leaves the shadow and the pen as the terminal is after them.
-void termDrawChanges(TermScreen* s, const TermPage& f, std::string& out);
+void termDrawChanges(TermScreen* s, const TermGrid& grid, std::string& out);

@@ -34,20 +34,20 @@ void putCell(const TermScreen* s, TermPen* pen, int col, int row, const TermCell
 void eraseCells(const TermScreen* s, TermPen* pen, int col, int row, int n, const TermCell& c, std::string& out) {
     termMoveTo(s, pen, s->left + col, s->top + row, out);
     termSetColours(s->caps, pen, c, out);
-    // To the end of the line only where that is the page's end too.
+    // To the end of the line only where that is the grid's end too.
     out += s->left + col + n == s->cols ? std::string(esc::kEraseRight) : esc::eraseCells(n);
 }
 
 }  // namespace
 
 TermRowView termShownRow(const TermScreen* s, int row) {
-    size_t at = size_t(row * s->pageCols);
+    size_t at = size_t(row * s->gridCols);
     return {&s->shown[at], &s->known[at]};
 }
 
-int termFirstChange(const TermPage& f, int row, const TermRowView& was) {
-    const TermCell* want = &f.cells[size_t(row * f.cols)];
-    for (int c = 0; c < f.cols; c++) {
+int termFirstChange(const TermGrid& grid, int row, const TermRowView& was) {
+    const TermCell* want = &grid.cells[size_t(row * grid.cols)];
+    for (int c = 0; c < grid.cols; c++) {
         if (termCellDiffers(was, want, c)) return c;
     }
     return -1;
@@ -55,17 +55,17 @@ int termFirstChange(const TermPage& f, int row, const TermRowView& was) {
 
 // Runs of changes a few cells apart are written as one, and a run that
 // ends in blanks erases them where erasing paints the background.
-void termDrawRow(const TermScreen* s, TermPen* pen, const TermPage& f, int row, int at, const TermRowView& was,
+void termDrawRow(const TermScreen* s, TermPen* pen, const TermGrid& grid, int row, int at, const TermRowView& was,
                  std::string& out) {
-    const TermCell* cells = &f.cells[size_t(row * f.cols)];
+    const TermCell* cells = &grid.cells[size_t(row * grid.cols)];
     int col = 0;
-    while (col < f.cols) {
+    while (col < grid.cols) {
         if (!termCellDiffers(was, cells, col)) {
             col++;
             continue;
         }
         int end = col + 1, gap = 0;  // run [col, end)
-        for (int k = end; k < f.cols && gap <= kRewriteGapAtMost; k++) {
+        for (int k = end; k < grid.cols && gap <= kRewriteGapAtMost; k++) {
             if (termCellDiffers(was, cells, k)) end = k + 1, gap = 0;
             else gap++;
         }

@@ -1,4 +1,4 @@
-// The screen writer's cells: comparing a row of the page with what the
+// The screen writer's cells: comparing a row of the grid with what the
 // terminal shows, and writing the cells that differ.
 #pragma once
 
@@ -7,9 +7,9 @@
 
 #include "pc/terminal/screen.h"
 
-// A row of the page area as the terminal shows it at some point of an
-// update. Rows and columns here are the page's; the terminal's are offset
-// by where the page sits.
+// A row of the grid area as the terminal shows it at some point of an
+// update. Rows and columns here are the grid's; the terminal's are offset
+// by where the grid sits.
 struct TermRowView {
     const TermCell* cells;
     const uint8_t* known;  // 0 where we do not know
@@ -22,10 +22,10 @@ inline bool termCellDiffers(const TermRowView& was, const TermCell* want, int co
     return !was.known[col] || !termLooksSame(was.cells[col], want[col]);
 }
 
-// The first cell where page row `row` differs from `was`, or -1.
-int termFirstChange(const TermPage& f, int row, const TermRowView& was);
+// The first cell where grid row `row` differs from `was`, or -1.
+int termFirstChange(const TermGrid& grid, int row, const TermRowView& was);
 
-// Writes page row `row` where it differs from `was`, on page row `at`
+// Writes grid row `row` where it differs from `was`, on grid row `at`
 // (another row when a block move is to bring it into place).
-void termDrawRow(const TermScreen* s, TermPen* pen, const TermPage& f, int row, int at, const TermRowView& was,
+void termDrawRow(const TermScreen* s, TermPen* pen, const TermGrid& grid, int row, int at, const TermRowView& was,
                  std::string& out);

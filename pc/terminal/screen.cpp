@@ -1,7 +1,7 @@
-// The screen writer's shadow of what the terminal shows (the page area's
+// The screen writer's shadow of what the terminal shows (the grid area's
 // cells, the palette) and of the state its next bytes depend on (the pen:
 // cursor, colours, scrolling region). The surround is painted when the
-// terminal is cleared and kept by the planner; of the page area the
+// terminal is cleared and kept by the planner; of the grid area the
 // planner sends the difference.
 #include "pc/terminal/screen.h"
 
@@ -21,7 +21,7 @@ constexpr size_t kSynchronizedFrom = 4096;
 const TermCell kSurroundCell = {U' ', TERM_SURROUND, TERM_SURROUND, 0};
 
 // Where erasing does not paint: blanks written over the terminal outside
-// the page area (the page's own blanks are the page's to write).
+// the grid area (the grid's own blanks are the grid's to write).
 void paintSurround(TermScreen* s, std::string& out) {
     termSetColours(s->caps, &s->pen, kSurroundCell, out);
     auto blanks = [&](int col, int row, int n) {
@@ -30,19 +30,19 @@ void paintSurround(TermScreen* s, std::string& out) {
         s->pen.curCol = s->pen.curRow = -1;
     };
     for (int r = 0; r < s->rows; r++) {
-        if (r < s->top || r >= s->top + s->pageRows) {
+        if (r < s->top || r >= s->top + s->gridRows) {
             blanks(0, r, s->cols);
         } else {
             blanks(0, r, s->left);
-            blanks(s->left + s->pageCols, r, s->cols - s->left - s->pageCols);
+            blanks(s->left + s->gridCols, r, s->cols - s->left - s->gridCols);
         }
     }
 }
 
-void drawPalette(TermScreen* s, const TermPage& f, std::string& out) {
+void drawPalette(TermScreen* s, const TermGrid& grid, std::string& out) {
     std::string entries;
-    for (int n = 0; n < f.paletteCount; n++) {
-        uint32_t c = f.palette[n];
+    for (int n = 0; n < grid.paletteCount; n++) {
+        uint32_t c = grid.palette[n];
         if (s->paletteKnown[n] && s->palette[n] == c) continue;
         if (!entries.empty()) entries += ';';
         entries += esc::paletteEntry(n, c);
@@ -56,7 +56,7 @@ void drawPalette(TermScreen* s, const TermPage& f, std::string& out) {
 
 // Clears the terminal in the default colours, or with the surround painted
 // black; a region of unknown extent is reset to the whole screen (a known
-// one is kept). The shadow is the page area blank.
+// one is kept). The shadow is the grid area blank.
 void clearTerminal(TermScreen* s, bool surround, std::string& out) {
     TermPen& pen = s->pen;
     out += esc::kResetAttributes;
@@ -68,7 +68,7 @@ void clearTerminal(TermScreen* s, bool surround, std::string& out) {
     out += esc::kEraseScreen;
     if (surround && !s->caps.bce) paintSurround(s, out);
     TermCell blank = {U' ', TERM_DEFAULT, surround && s->caps.bce ? TERM_SURROUND : TERM_DEFAULT, 0};
-    s->shown.assign(size_t(s->pageCols * s->pageRows), blank);
+    s->shown.assign(size_t(s->gridCols * s->gridRows), blank);
     s->known.assign(s->shown.size(), 1);
 }
 
@@ -77,7 +77,7 @@ void clearTerminal(TermScreen* s, bool surround, std::string& out) {
 void termScreenReset(TermScreen* s, int cols, int rows) {
     s->cols = cols;
     s->rows = rows;
-    s->pageCols = s->pageRows = 0;
+    s->gridCols = s->gridRows = 0;
     s->shown.clear();
     s->known.clear();
     int shapeSet = s->pen.shapeSet;  // a new size leaves the cursor's shape as it was
@@ -86,19 +86,19 @@ void termScreenReset(TermScreen* s, int cols, int rows) {
     s->notice.clear();
 }
 
-void termScreenDraw(TermScreen* s, const TermPage& f, std::string& out) {
-    int left = std::max(0, (s->cols - f.cols) / 2), top = std::max(0, (s->rows - f.rows) / 2);
-    if (f.cols != s->pageCols || f.rows != s->pageRows || left != s->left || top != s->top || !s->notice.empty()) {
+void termScreenDraw(TermScreen* s, const TermGrid& grid, std::string& out) {
+    int left = std::max(0, (s->cols - grid.cols) / 2), top = std::max(0, (s->rows - grid.rows) / 2);
+    if (grid.cols != s->gridCols || grid.rows != s->gridRows || left != s->left || top != s->top || !s->notice.empty()) {
         s->notice.clear();
-        s->pageCols = f.cols;
-        s->pageRows = f.rows;
+        s->gridCols = grid.cols;
+        s->gridRows = grid.rows;
         s->left = left;
         s->top = top;
         clearTerminal(s, true, out);
     }
     size_t start = out.size();
-    drawPalette(s, f, out);
-    termDrawChanges(s, f, out);
+    drawPalette(s, grid, out);
+    termDrawChanges(s, grid, out);
     // Between draws other output may come (a bell, a palette change):
     // rely on a cursor waiting to wrap only within one draw.
     if (s->pen.curCol == s->cols) s->pen.curCol = s->pen.curRow = -1;
@@ -116,14 +116,14 @@ void termScreenBlank(TermScreen* s, std::string& out) {
     s->pen.marginTop = 0;
     s->pen.marginBottom = s->rows - 1;
     s->pen.curCol = s->pen.curRow = 0;
-    clearTerminal(s, true, out);  // no page area: all of it is surround
+    clearTerminal(s, true, out);  // no grid area: all of it is surround
     if (s->pen.cursorState != 0) out += esc::kHideCursor;
     s->pen.cursorState = 0;
 }
 
 void termScreenNotice(TermScreen* s, const std::string& text, std::string& out) {
     if (s->notice == text) return;
-    s->pageCols = s->pageRows = 0;
+    s->gridCols = s->gridRows = 0;
     clearTerminal(s, false, out);
     s->notice = text;
     // Word-wrapped to the terminal's width, centred as a block.

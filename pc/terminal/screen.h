@@ -1,4 +1,4 @@
-// The screen writer: makes the terminal show a page of cells, centred on a
+// The screen writer: makes the terminal show a grid of cells, centred on a
 // black surround (as a monitor's border), sending only what differs from
 // what it shows already, moving blocks of rows with the terminal's own
 // scrolling and recolouring through its palette (OSC 4).
@@ -23,7 +23,7 @@ struct TermCell {
     uint8_t blink;
 };
 
-// The colour around the page: black, as a monitor's border, whatever the
+// The colour around the grid: black, as a monitor's border, whatever the
 // terminal's own background is.
 constexpr uint32_t TERM_SURROUND = 0x000000;
 
@@ -48,7 +48,9 @@ struct TermCaps {
     int axisMoves = 0;     // HPA and VPA set the column or the row alone
 };
 
-struct TermPage {
+// A cell grid: what the terminal is to show, in character cells (the text
+// page, a view of it, or a picture in half blocks).
+struct TermGrid {
     int cols = 0, rows = 0;
     std::vector<TermCell> cells;  // row after row
     int cursorCol = 0, cursorRow = 0;
@@ -76,29 +78,29 @@ struct TermPen {
 struct TermScreen {
     TermCaps caps;
     int cols = 0, rows = 0;       // terminal size
-    int left = 0, top = 0;        // where the page sits
-    int pageCols = 0, pageRows = 0;
-    std::vector<TermCell> shown;  // the page area as the terminal shows it
+    int left = 0, top = 0;        // where the grid sits
+    int gridCols = 0, gridRows = 0;
+    std::vector<TermCell> shown;  // the grid area as the terminal shows it
     std::vector<uint8_t> known;   // 0 where we do not know
     TermPen pen;
     uint32_t palette[256] = {};
     uint8_t paletteKnown[256] = {};  // entry n is known to be palette[n]
     int paletteChanged = 0;     // an OSC 4 was ever sent
-    std::string notice;         // the notice on screen instead of a page
+    std::string notice;         // the notice on screen instead of a grid
 };
 
 // Forgets what the terminal shows (a new size, a screen we did not draw);
 // the next draw clears and draws everything.
 void termScreenReset(TermScreen* s, int cols, int rows);
 
-// Appends to `out` the bytes that make the terminal show `f`, centred on
+// Appends to `out` the bytes that make the terminal show `grid`, centred on
 // the surround.
-void termScreenDraw(TermScreen* s, const TermPage& f, std::string& out);
+void termScreenDraw(TermScreen* s, const TermGrid& grid, std::string& out);
 
 // Appends what clears the whole terminal to the surround's black, with the
 // scrolling region reset and the cursor hidden, for something other than a
-// page of cells to be drawn on it (an image); the next draw starts afresh.
+// grid of cells to be drawn on it (an image); the next draw starts afresh.
 void termScreenBlank(TermScreen* s, std::string& out);
 
-// Appends a notice in place of the page (the terminal is too small for it).
+// Appends a notice in place of the grid (the terminal is too small for it).
 void termScreenNotice(TermScreen* s, const std::string& text, std::string& out);

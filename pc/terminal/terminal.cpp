@@ -1,12 +1,13 @@
 // The terminal front end: the emulated PC in the terminal it was started
-// from. It finds out what the terminal can do, then runs the retrace clock
-// in real time, sleeping in poll() between frames and input, and at each
-// frame sends the terminal whatever changed on the emulated display.
+// from. It finds out what the terminal can do, then leaves the retrace clock
+// to the pacer (pc/pacer.h), with poll() to sleep in, and at each frame sends
+// the terminal whatever changed on the emulated display.
 #include <langinfo.h>
 
 #include <algorithm>
 #include <cerrno>  // program_invocation_short_name
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -18,7 +19,7 @@
 #include "pc/display.h"
 #include "pc/frontend.h"
 #include "pc/host.h"
-#include "pc/quiet.h"
+#include "pc/pacer.h"
 #include "pc/terminal/compose.h"
 #include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr long long kFrameNs = (long long)(1e9 / PC_FRAME_HZ);
 // How long the terminal may take to answer the start-up queries.
 constexpr long long kQueryWaitNs = 500'000'000;
 // The kitty keyboard flags: disambiguate, report event types, report all
@@ -42,18 +42,17 @@ struct Terminal {
     TermInput input;
     TermScreen screen;
     TermPicture picture;
-    TermPage viewed;  // the cells to show: the rows of the page in view, or a picture in half blocks
-    TermPage page;    // the text page, of which a short terminal shows a view
+    TermGrid viewed;  // the cells to show: the rows of the page in view, or a picture in half blocks
+    TermGrid page;    // the text page, of which a short terminal shows a view
     TermView view;
     PcDisplay shown, current;  // last sent to the terminal; the display now
-    PcQuiet quiet;
+    PcPacer pacer;
     int utf8 = 0;
     int palette = 0;    // the terminal takes OSC 4 palette changes
     std::string setup;  // what we switch on, sent again after a stop
     int bellRung = 0;        // the program rang the bell since the last present
     uint32_t bellSentAt = 0; // frame of the last bell sent
     int bellSent = 0;
-    long long nextTick = 0;
 };
 
 Terminal* term;
@@ -214,24 +213,32 @@ void ringBell(std::string& out) {
     term->bellSentAt = pcFrame();
 }
 
-void drawDisplay(std::string& out) {
+// Returns 0 when the picture is paced and part of it is still to come.
+int drawDisplay(std::string& out) {
     if (pcMode() == PC_MODE_VGA) {
         term->input.blind = 0;
-        if (!termPictureDraw(&term->picture, &term->screen, &term->viewed, term->utf8, term->palette, out)) return;  // paced
+        if (!termPictureDraw(&term->picture, &term->screen, &term->viewed, term->utf8, term->palette, out)) return 0;
     } else {
         termPictureLeave(&term->picture, out);
         drawText(out);
     }
     remember();
+    return 1;
 }
 
-void present() {
+// When a peek of the short view ends, and the text page shows again.
+long long peekEnd() { return pcMode() == PC_MODE_VGA ? LLONG_MAX : termViewDeadline(&term->view); }
+
+// Sends the terminal what changed; returns 0 while part of a picture is
+// still to be sent.
+int present(int) {
     if (termTtyTakeResize()) resize();
     std::string out;
-    bool viewDue = pcMode() != PC_MODE_VGA && termViewDeadline(&term->view) <= now();  // a peek ends
-    if (displayChanged() || viewDue) drawDisplay(out);
+    bool viewDue = peekEnd() <= now();  // a peek ends
+    const int shown = displayChanged() || viewDue ? drawDisplay(out) : 1;
     ringBell(out);
     if (!out.empty()) termTtyWrite(out);
+    return shown;
 }
 
 // ---- the host
@@ -250,72 +257,42 @@ void serviceSignals() {
     }
 }
 
-void tick(long long t) {
-    pcAdvanceFrame();
-    term->nextTick += kFrameNs;
-    if (term->nextTick <= t) term->nextTick = t + kFrameNs;  // fell behind: no burst of frames
-    present();
-}
-
-// After a rest: every frame whose start has passed, so that the clock keeps
-// to real time.
-void catchUp(long long t) {
-    while (term->nextTick <= t) {
-        pcAdvanceFrame();
-        term->nextTick += kFrameNs;
-    }
-    present();
-}
-
 void hangUp() {
     termTtyRestore();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
 }
 
-// How long the program may go without frames: a rest when it only polls an
-// unchanged machine and nothing waits to be shown, else none.
-long long restEnd(int reason) {
-    if (reason != PC_IDLE_KEY) {
-        pcQuietFrameWait(&term->quiet);
-        return 0;
-    }
-    uint32_t frames = pcQuietRestFrames(&term->quiet, 0);
-    if (!frames || displayChanged()) return 0;
-    // A peek of the short view that ends is shown when it ends.
-    return std::min(term->nextTick + (long long)(frames - 1) * kFrameNs, termViewDeadline(&term->view));
+int64_t pacerNow() { return now() / 1000; }
+
+void poll() {
+    serviceSignals();
+    termInputService(&term->input, now());
+    term->input.replies.clear();
 }
 
-void idle(int reason) {
-    // The program has drawn what the last key asked for and polls for the
-    // next: show it now rather than at the next tick.
-    if (reason == PC_IDLE_KEY && !pcKeysQueued()) present();
-    long long rest = restEnd(reason);
-    for (;;) {
-        serviceSignals();
-        long long t = now();
-        termInputService(&term->input, t);
-        term->input.replies.clear();
-        if (rest && (t >= rest || pcKeysQueued() || term->bellRung)) {
-            catchUp(t);
-            return;
-        }
-        if (!rest && t >= term->nextTick) {
-            tick(t);
-            return;
-        }
-        if (reason == PC_IDLE_KEY && pcKeysQueued()) return;
-        long long until = rest ? rest : term->nextTick;
-        long long due = termInputDeadline(&term->input);
-        if (due < until) until = due;
-        int r = termTtyWait(until - t);
-        if (r == 1) readInput();
-        else if (r == 2) hangUp();
-        // Input (even a key the keyboard trap takes, which queues nothing) or
-        // a signal (resize, continue) ends a rest: the program sees it now.
-        if (rest && (r == 1 || r == 3)) rest = t;
+// Sleeps in poll() until `until`, input, a signal, or what the input waits
+// for (an Escape that stays alone, a held key's release); in a key wait,
+// also until a peek ends.
+void wait(int64_t until, int forKey) {
+    const long long t = now();
+    const long long peek = forKey ? peekEnd() : LLONG_MAX;
+    if (peek <= t) {
+        pcPacerWake(&term->pacer);
+        return;
     }
+    const long long end = std::min({(long long)until * 1000, termInputDeadline(&term->input), peek});
+    if (end <= t) return;
+    int r = termTtyWait(end - t);
+    if (r == 1) readInput();
+    else if (r == 2) hangUp();
+    // Input (even a key the keyboard trap takes, which queues nothing) or
+    // a signal (resize, continue) ends a rest: the program sees it now.
+    if (r == 1 || r == 3) pcPacerWake(&term->pacer);
 }
+
+// The terminal blinks cells and the cursor itself: no phases.
+void idle(int reason) { pcPacerIdle(&term->pacer, reason); }
 
 void bell() { term->bellRung = 1; }
 
@@ -371,7 +348,7 @@ int pcTerminalStart() {
     term->setup = screenOn + modes;
     termTtySetRestore(restoreBytes(info, a));
     resize();
-    term->nextTick = now() + kFrameNs;
+    pcPacerStart(&term->pacer, PcPacerOps{pacerNow, wait, poll, present, 0, 1});
     pcSetHost(&kHost);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "pc/machine.h"
+#include "pc/terminal/escapes.h"
 #include "pc/terminal/output.h"
 
 namespace {
@@ -65,8 +66,10 @@ long monotonicMs() {
 // yet: the program may have read all there was just before the sender wrote
 // its next piece.
 void drainInput() {
-    static const char kEnd[] = "\x1b[201~", kStart[] = "\x1b[200~";
-    const size_t markerLen = sizeof kEnd - 1;
+    const char* const kEnd = esc::kPasteEnd;
+    const char* const kStart = esc::kPasteStart;
+    const size_t markerLen = sizeof esc::kPasteEnd - 1;
+    static_assert(sizeof esc::kPasteEnd == sizeof esc::kPasteStart);
     size_t endMatch = 0, startMatch = 0;
     const long now = monotonicMs(), until = now + kDrainMaxMs;
     bool open = pasteOpen, pouring = now - pouredAtMs < kDrainQuietMs;

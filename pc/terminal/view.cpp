@@ -17,7 +17,7 @@ bool rowsEqual(const TermCell* a, const TermCell* b, int cols) {
 // when it shows what that page showed on the row or a row next to it (a
 // line moved by a scroll), else its cells that changed to something other
 // than a blank (a row cleared has nothing new to read).
-int newContent(const TermView* v, const TermPage& page, int r) {
+int newContent(const TermView* v, const TermGrid& page, int r) {
     const TermCell* row = &page.cells[size_t(r * page.cols)];
     bool seen = v->last.size() == page.cells.size();
     if (seen) {
@@ -37,7 +37,7 @@ void startPeek(TermView* v, long long now) {
     v->peekUntil = now + TERM_VIEW_PEEK_NS;
 }
 
-void follow(TermView* v, const TermPage& page, int rows, long long now) {
+void follow(TermView* v, const TermGrid& page, int rows, long long now) {
     int last = page.rows - 1;
     std::vector<uint8_t> fresh(size_t(page.rows));
     int freshRows = 0;
@@ -67,7 +67,7 @@ void follow(TermView* v, const TermPage& page, int rows, long long now) {
 
 void termViewReset(TermView* v) { *v = TermView{}; }
 
-void termViewPick(TermView* v, const TermPage& page, int rows, long long now, TermPage* shown) {
+void termViewPick(TermView* v, const TermGrid& page, int rows, long long now, TermGrid* shown) {
     rows = std::clamp(rows, 1, page.rows);
     if (v->peek && now >= v->peekUntil) v->peek = 0;
     follow(v, page, rows, now);

@@ -32,7 +32,7 @@ void termViewReset(TermView* v);
 
 // Makes `shown` the page rows that a terminal of `rows` rows (the page's
 // rows less one) shows now, with the cursor where its row is shown.
-void termViewPick(TermView* v, const TermPage& page, int rows, long long now, TermPage* shown);
+void termViewPick(TermView* v, const TermGrid& page, int rows, long long now, TermGrid* shown);
 
 // When the view changes on its own (a peek ends), or a large value.
 long long termViewDeadline(const TermView* v);

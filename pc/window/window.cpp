@@ -1,11 +1,10 @@
 // The window front end: the emulated PC in an SDL window, on the program's
-// own thread. Every wait of the machine lands in idle(), which handles
-// input, keeps the 70.086 Hz retrace clock on real time, presents the
-// display at each tick when it has changed, and otherwise sleeps.
+// own thread. Every wait of the machine lands in the pacer (pc/pacer.h),
+// which this file gives SDL's clock, its events and the window to show the
+// display in.
 #include <SDL.h>
 
 #include <cerrno>  // program_invocation_short_name
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +13,7 @@
 #include "pc/frontend.h"
 #include "pc/host.h"
 #include "pc/image.h"
-#include "pc/quiet.h"
+#include "pc/pacer.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
 #include "pc/window/keyboard.h"
@@ -23,61 +22,42 @@
 
 namespace {
 
-// ---- the retrace clock
+// ---- the clock, the image and the pacer
 
-Uint64 clockStart, clockRate;
-uint64_t ticksCounted;  // ticks given to the machine so far
+Uint64 clockRate;  // counts of SDL's performance counter a second
 
-Uint64 now() { return SDL_GetPerformanceCounter(); }
-uint64_t ticksBy(Uint64 t) { return uint64_t(double(t - clockStart) * PC_FRAME_HZ / double(clockRate)); }
-// Rounded up and one count late, so that ticksBy(tickTime(n)) is n despite rounding.
-Uint64 tickTime(uint64_t tick) {
-    return clockStart + Uint64(std::ceil(double(tick) * double(clockRate) / PC_FRAME_HZ)) + 1;
+int64_t now() {
+    const Uint64 c = SDL_GetPerformanceCounter();
+    return int64_t(c / clockRate * 1'000'000 + c % clockRate * 1'000'000 / clockRate);
 }
 
-// ---- the image: the display as last presented
-
-PcImage image;
-bool mustPresent = true;  // the window needs drawing whatever the picture
+PcImage image;  // the display as last presented
+PcPacer pacer;
 
 // READFILE_LATENCY_LOG: one line per key press, the microseconds from the
 // press reaching the program to the end of the next present.
 FILE* latencyLog;
-Uint64 keyPressedAt;
+int64_t keyPressedAt;
 
 void logLatency() {
     if (!latencyLog || !keyPressedAt) return;
-    std::fprintf(latencyLog, "%.0f\n", double(now() - keyPressedAt) * 1e6 / double(clockRate));
+    std::fprintf(latencyLog, "%lld\n", (long long)(now() - keyPressedAt));
     std::fflush(latencyLog);
     keyPressedAt = 0;
 }
 
-PcQuiet quiet;
-
 // Renders the machine's display when it changed and shows the rows that
 // changed: a blinking cursor costs a few rows, not a whole image.
-void present() {
-    bool all = mustPresent;
+int present(int all) {
+    bool whole = all;
     int top, bottom;
-    if (!pcImageUpdate(&image, &all, &top, &bottom)) return;
-    windowScreenPresent(image.shown.data(), image.width, image.height, top, bottom, all);
-    mustPresent = false;
+    if (!pcImageUpdate(&image, &whole, &top, &bottom)) return 1;
+    windowScreenPresent(image.shown.data(), image.width, image.height, top, bottom, whole);
     logLatency();
-}
-
-// Gives the machine the ticks that have passed; returns whether there were any.
-bool catchUp() {
-    if (!pcAdvanceFramesTo(&ticksCounted, ticksBy(now()))) return false;
-    present();
-    return true;
+    return 1;
 }
 
 // ---- events
-
-bool breakSeen;  // Ctrl+Break during this idle
-// A key event during this idle: input for the program even when the keyboard
-// trap takes it and nothing reaches the queue, so it ends a rest.
-bool keySeen;
 
 bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
     return k.type == SDL_KEYDOWN && (k.keysym.mod & KMOD_ALT) &&
@@ -95,65 +75,47 @@ void handle(const SDL_Event& e) {
             pcExit(windowQuitStatus());
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            pcQuietKeyEvent(&quiet);  // the cursor blinks again at once
             if (isFullscreenToggle(e.key)) {
+                pcQuietKeyEvent(&pacer.quiet);  // the cursor blinks again at once
                 if (!e.key.repeat) windowScreenToggleFullscreen();
-                mustPresent = true;
+                pcPacerPresentAll(&pacer);
                 break;
             }
-            keySeen = true;
+            // Input for the program even when the keyboard trap takes it
+            // and nothing reaches the queue, so it ends a rest.
+            pcPacerKeyEvent(&pacer);
             if (e.type == SDL_KEYDOWN && latencyLog && !keyPressedAt) keyPressedAt = now();
-            if (windowKeyEvent(e.key)) breakSeen = true;
-            if (isCtrlC(e.key)) {  // at once, whatever keys are queued before it
-                pcCtrlBreak();
-                breakSeen = true;
-            }
+            windowKeyEvent(e.key);
+            if (isCtrlC(e.key)) pcCtrlBreak();  // at once, whatever keys are queued before it
             break;
         case SDL_TEXTINPUT:
             windowTextEvent(e.text);
             break;
         case SDL_WINDOWEVENT:
-            mustPresent = true;  // exposed, resized, moved to another display...
+            pcPacerPresentAll(&pacer);  // exposed, resized, moved to another display...
             break;
         default:
             break;
     }
 }
 
-void handlePending() {
+void poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     windowKeyboardFlush();
 }
 
-bool programHasInput() { return pcKeysQueued() > 0 || breakSeen || keySeen; }
+// Sleeps until `until` or the first event. SDL counts in milliseconds: one
+// more than the time left wakes after the tick rather than just before it.
+void wait(int64_t until, int) {
+    const int ms = int((until - now()) / 1000) + 1;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+}
 
 // ---- the host
 
-void idle(int reason) {
-    const bool forKey = reason == PC_IDLE_KEY;
-    if (!forKey) pcQuietFrameWait(&quiet);
-    breakSeen = keySeen = false;
-    handlePending();
-    if (forKey && (programHasInput() || catchUp())) return;
-    // Sleep to the next tick of real time, or through the frames of a rest
-    // (catchUp gives the machine every tick that passed), waking for input.
-    const uint32_t rest = forKey ? pcQuietRestFrames(&quiet, 1) : 0;
-    // The program has drawn what a key asked for and waits for the next one
-    // (or the rest holds the cursor steady from now): show it now rather
-    // than at the next tick.
-    if (forKey) present();
-    const Uint64 deadline = tickTime(ticksBy(now()) + (rest ? rest : 1));
-    for (Uint64 t = now(); t < deadline; t = now()) {
-        const int ms = int((deadline - t) * 1000 / clockRate) + 1;
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, ms)) continue;
-        handle(e);
-        handlePending();
-        if (forKey && programHasInput()) return;
-    }
-    catchUp();
-}
+void idle(int reason) { pcPacerIdle(&pacer, reason); }
 
 void bell() { windowBeep(); }
 
@@ -205,8 +167,7 @@ int pcWindowModuleStart(const PcWindowMachine* machine, std::string* why) {
     windowKeyboardStart(SDL_GetModState());
     if (const char* path = std::getenv("READFILE_LATENCY_LOG"); path && *path) latencyLog = std::fopen(path, "w");
     clockRate = SDL_GetPerformanceFrequency();
-    clockStart = now();
-    ticksCounted = 0;
+    pcPacerStart(&pacer, PcPacerOps{now, wait, poll, present, 1, 0});
     pcSetHost(&kHost);
     return 0;
 }

@@ -58,46 +58,64 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
     expectCursor(2, 3);
 }
 
-TEST_F(Console, WritingPastTheRightEdgeGoesOnAtTheNextRow) {
-    conGotoXY(79, 4);
-    conPuts("abc");
-    EXPECT_EQ(text(79, 4, 2), "ab");
-    EXPECT_EQ(text(1, 5, 2), "c ");
-    expectCursor(2, 5);
-
-    conGotoXY(80, 6);
-    conPuts("d");         // a wrap is pending at the right edge...
-    pcSetMode(PC_MODE_TEXT);  // ...when a mode set homes the cursor
-    conPuts("e");
-    EXPECT_EQ(text(1, 1, 2), "e ");
+// A glyph in the window's right column moves the cursor to the left column
+// of the next row at once; a move below the bottom row scrolls the window.
+TEST_F(Console, WritingPastTheRightEdgeGoesOnAtTheNextRowAtOnce) {
+    struct Cell {
+        int col, row;  // screen
+        std::string text;
+    };
+    struct Case {
+        int left, top, right, bottom;  // the window, on the screen
+        int col, row;                  // where the write starts, in the window
+        std::string s;
+        int endCol, endRow;  // the cursor afterwards, in the window
+        std::vector<Cell> cells;
+    } cases[] = {
+        {1, 1, 80, 25, 71, 2, "0123456789", 1, 3, {{71, 2, "0123456789"}, {1, 3, "  "}, {1, 1, "top"}}},
+        {1, 1, 80, 25, 71, 2, "0123456789\nY", 2, 4, {{1, 3, " "}, {1, 4, "Y "}}},
+        {1, 1, 80, 25, 71, 2, "0123456789\r\nY", 2, 4, {{1, 3, " "}, {1, 4, "Y "}}},
+        {1, 1, 80, 25, 79, 4, "abc", 2, 5, {{79, 4, "ab"}, {1, 5, "c "}}},
+        // A full bottom row scrolls as its last glyph is written.
+        {1, 1, 80, 25, 1, 25, std::string(80, 'z'), 1, 25,
+         {{1, 1, "   "}, {1, 24, std::string(80, 'z')}, {1, 25, std::string(80, ' ')}}},
+        {1, 1, 80, 25, 1, 25, std::string(80, 'z') + "!", 2, 25, {{1, 24, std::string(80, 'z')}, {1, 25, "! "}}},
+        {11, 2, 20, 4, 9, 1, "ab", 1, 2, {{19, 2, "ab"}, {11, 3, " "}, {21, 2, " "}}},
+        {11, 2, 20, 4, 9, 1, "ab\nd", 2, 3, {{11, 4, "d "}}},
+        {11, 2, 20, 4, 9, 3, "ab", 1, 3, {{19, 3, "ab"}, {11, 4, "  "}, {1, 1, "top"}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        conGotoXY(1, 1);
+        conPuts("top");
+        conWindow(c.left, c.top, c.right, c.bottom);
+        conGotoXY(c.col, c.row);
+        conPuts(c.s.c_str());
+        EXPECT_EQ(conWhereX(), c.endCol) << c.s;
+        EXPECT_EQ(conWhereY(), c.endRow) << c.s;
+        for (const Cell& cell : c.cells) {
+            EXPECT_EQ(text(cell.col, cell.row, int(cell.text.size())), cell.text) << c.s << " at " << cell.col << "," << cell.row;
+        }
+    }
 }
 
-TEST_F(Console, AFullBottomRowScrollsOnlyWhenMoreFollows) {
-    conGotoXY(1, 1);
-    conPuts("top");
-    conGotoXY(1, 25);
-    conPuts(std::string(80, 'z').c_str());
-    EXPECT_EQ(text(1, 1, 3), "top");
-    EXPECT_EQ(text(1, 25, 80), std::string(80, 'z'));
-    conPuts("!");
-    EXPECT_EQ(text(1, 1, 3), "   ");
-    EXPECT_EQ(text(1, 24, 80), std::string(80, 'z'));
-    EXPECT_EQ(text(1, 25, 2), "! ");
-}
-
-// The write that never scrolls stops before the character that would move
-// below the bottom row; the control characters that stay on it still act.
-TEST_F(Console, TheNoScrollWriteStopsAtTheBottomRow) {
+// The write that never scrolls keeps the cursor on the window's last cell
+// once it is written, and ends at the next glyph for it or a line feed on
+// the bottom row; the control characters that stay on the row still act.
+TEST_F(Console, TheNoScrollWriteStopsAtTheLastCell) {
     struct Case {
         int col, row;
         std::string s;
         std::string bottom;  // row 25 afterwards
         int bells;
+        int endCol, endRow;
     } cases[] = {
-        {1, 25, std::string(84, 'z'), std::string(80, 'z'), 0},
-        {1, 25, std::string(80, 'z') + "\bY\aQ", std::string(78, 'z') + "YQ", 1},
-        {1, 25, "ab\ncd", "ab" + std::string(78, ' '), 0},
-        {78, 24, "abcdef", "def" + std::string(77, ' '), 0},  // wraps from row 24 as conPuts does
+        {1, 25, std::string(84, 'z'), std::string(80, 'z'), 0, 80, 25},
+        {1, 25, std::string(80, 'z') + "\bY\aQR", std::string(78, 'z') + "YQ", 1, 80, 25},
+        {1, 25, std::string(80, 'z') + "\rab", "ab" + std::string(78, 'z'), 0, 3, 25},
+        {1, 25, "ab\ncd", "ab" + std::string(78, ' '), 0, 3, 25},
+        {78, 24, "abcdef", "def" + std::string(77, ' '), 0, 4, 25},  // wraps from row 24 as conPuts does
+        {71, 24, "0123456789", std::string(80, ' '), 0, 1, 25},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -108,6 +126,7 @@ TEST_F(Console, TheNoScrollWriteStopsAtTheBottomRow) {
         EXPECT_EQ(text(1, 1, 3), "top") << c.s;
         EXPECT_EQ(text(1, 25, 80), c.bottom) << c.s;
         EXPECT_EQ(std::count(events.begin(), events.end(), "bell"), c.bells) << c.s;
+        expectCursor(c.endCol, c.endRow);
     }
 }
 

@@ -10,7 +10,7 @@ installed_files() {
 check_installed_files() {
     local list=$1 f
     for f in bin/readfile bin/readfile-headless bin/vgldemo bin/crunch bin/mkgif bin/plates bin/vglfont \
-        bin/readfile-check share/man/man5/package.ini.5.gz share/readfile/package/package.ini \
+        bin/readfile-check share/man/man5/package.ini.5.gz share/readfile/package/package.ini bin/readfile-pack \
         libexec/readfile/readfile-window.so share/readfile/package/splash.gif share/readfile/package/intro.txt \
         share/readfile/vgldemo/DEMO.FNT share/readfile/vgldemo/PLASMA.GIF share/applications/readfile.desktop \
         share/icons/hicolor/256x256/apps/readfile.png share/doc/readfile/copyright; do

@@ -11,6 +11,7 @@
 #include "pc/headless/headless.h"
 #include "pc/keyboard.h"
 #include "pc/terminal/keys.h"
+#include "tests/support/bioswords.h"
 
 namespace {
 
@@ -23,57 +24,57 @@ struct Case {
     int mods;           // PC_MOD_* for the terminal and the HID key
     uint8_t code;
     int extended;
-    uint16_t word;
+    const char* press;  // its BIOS word's name in the shared table
 };
 
 const Case kCases[] = {
-    {"Enter", TK_ENTER, 0x28, 0, 0x1C, 0, 0x1C0D},
-    {"Esc", TK_ESCAPE, 0x29, 0, 0x01, 0, 0x011B},
-    {"Space", ' ', 0x2C, 0, 0x39, 0, 0x3920},
-    {nullptr, ' ', 0x2C, A, 0x39, 0, 0x3920},
-    {"Tab", TK_TAB, 0x2B, 0, 0x0F, 0, 0x0F09},
-    {nullptr, TK_TAB, 0x2B, S, 0x0F, 0, 0x0F00},
-    {"Backspace", TK_BACKSPACE, 0x2A, 0, 0x0E, 0, 0x0E08},
-    {"Up", TK_UP, 0x52, 0, 0x48, 1, 0x4800},
-    {"Down", TK_DOWN, 0x51, 0, 0x50, 1, 0x5000},
-    {"Left", TK_LEFT, 0x50, 0, 0x4B, 1, 0x4B00},
-    {"Right", TK_RIGHT, 0x4F, 0, 0x4D, 1, 0x4D00},
-    {"Home", TK_HOME, 0x4A, 0, 0x47, 1, 0x4700},
-    {"End", TK_END, 0x4D, 0, 0x4F, 1, 0x4F00},
-    {"PgUp", TK_PGUP, 0x4B, 0, 0x49, 1, 0x4900},
-    {"PgDn", TK_PGDN, 0x4E, 0, 0x51, 1, 0x5100},
-    {"Ins", TK_INSERT, 0x49, 0, 0x52, 1, 0x5200},
-    {"Del", TK_DELETE, 0x4C, 0, 0x53, 1, 0x5300},
-    {"CtrlHome", TK_HOME, 0x4A, C, 0x47, 1, 0x7700},
-    {"CtrlEnd", TK_END, 0x4D, C, 0x4F, 1, 0x7500},
-    {"CtrlPgUp", TK_PGUP, 0x4B, C, 0x49, 1, 0x8400},
-    {"CtrlPgDn", TK_PGDN, 0x4E, C, 0x51, 1, 0x7600},
-    {"CtrlLeft", TK_LEFT, 0x50, C, 0x4B, 1, 0x7300},
-    {"CtrlRight", TK_RIGHT, 0x4F, C, 0x4D, 1, 0x7400},
-    {nullptr, TK_UP, 0x52, A, 0x48, 1, 0x9800},
-    {"F1", TK_F1, 0x3A, 0, 0x3B, 0, 0x3B00},
-    {"F10", TK_F1 + 9, 0x43, 0, 0x44, 0, 0x4400},
-    {nullptr, TK_F1, 0x3A, S, 0x3B, 0, 0x5400},
-    {nullptr, TK_F1 + 4, 0x3E, C, 0x3F, 0, 0x6200},
-    {"F11", TK_F1 + 10, 0x44, 0, 0x57, 0, 0x8500},
-    {"F12", TK_F12, 0x45, 0, 0x58, 0, 0x8600},
-    {nullptr, TK_F12, 0x45, A, 0x58, 0, 0x8C00},
-    {"CtrlC", 'c', 0x06, C, 0x2E, 0, 0x2E03},
-    {"a", 'a', 0x04, 0, 0x1E, 0, 0x1E61},
-    {"A", 'a', 0x04, S, 0x1E, 0, 0x1E41},
-    {nullptr, 'a', 0x04, A, 0x1E, 0, 0x1E00},
-    {"7", '7', 0x24, 0, 0x08, 0, 0x0837},
-    {"!", '1', 0x1E, S, 0x02, 0, 0x0221},
-    {nullptr, '1', 0x1E, A, 0x02, 0, 0x7800},
-    {nullptr, '2', 0x1F, C, 0x03, 0, 0x0300},
-    {"?", '/', 0x38, S, 0x35, 0, 0x353F},
-    {"\\", '\\', 0x31, 0, 0x2B, 0, 0x2B5C},
-    {"|", '\\', 0x31, S, 0x2B, 0, 0x2B7C},
-    {"*", '8', 0x25, S, 0x09, 0, 0x092A},  // the top row's, not the keypad's
-    {"`", '`', 0x35, 0, 0x29, 0, 0x2960},
-    {nullptr, TK_LSHIFT, 0xE1, 0, 0x2A, 0, 0},
-    {nullptr, TK_RCTRL, 0xE4, 0, 0x1D, 1, 0},
-    {nullptr, TK_RALT, 0xE6, 0, 0x38, 1, 0},
+    {"Enter", TK_ENTER, 0x28, 0, 0x1C, 0, "Enter"},
+    {"Esc", TK_ESCAPE, 0x29, 0, 0x01, 0, "Esc"},
+    {"Space", ' ', 0x2C, 0, 0x39, 0, "Space"},
+    {nullptr, ' ', 0x2C, A, 0x39, 0, "Alt+Space"},
+    {"Tab", TK_TAB, 0x2B, 0, 0x0F, 0, "Tab"},
+    {nullptr, TK_TAB, 0x2B, S, 0x0F, 0, "Shift+Tab"},
+    {"Backspace", TK_BACKSPACE, 0x2A, 0, 0x0E, 0, "Backspace"},
+    {"Up", TK_UP, 0x52, 0, 0x48, 1, "Up"},
+    {"Down", TK_DOWN, 0x51, 0, 0x50, 1, "Down"},
+    {"Left", TK_LEFT, 0x50, 0, 0x4B, 1, "Left"},
+    {"Right", TK_RIGHT, 0x4F, 0, 0x4D, 1, "Right"},
+    {"Home", TK_HOME, 0x4A, 0, 0x47, 1, "Home"},
+    {"End", TK_END, 0x4D, 0, 0x4F, 1, "End"},
+    {"PgUp", TK_PGUP, 0x4B, 0, 0x49, 1, "PgUp"},
+    {"PgDn", TK_PGDN, 0x4E, 0, 0x51, 1, "PgDn"},
+    {"Ins", TK_INSERT, 0x49, 0, 0x52, 1, "Ins"},
+    {"Del", TK_DELETE, 0x4C, 0, 0x53, 1, "Del"},
+    {"CtrlHome", TK_HOME, 0x4A, C, 0x47, 1, "Ctrl+Home"},
+    {"CtrlEnd", TK_END, 0x4D, C, 0x4F, 1, "Ctrl+End"},
+    {"CtrlPgUp", TK_PGUP, 0x4B, C, 0x49, 1, "Ctrl+PgUp"},
+    {"CtrlPgDn", TK_PGDN, 0x4E, C, 0x51, 1, "Ctrl+PgDn"},
+    {"CtrlLeft", TK_LEFT, 0x50, C, 0x4B, 1, "Ctrl+Left"},
+    {"CtrlRight", TK_RIGHT, 0x4F, C, 0x4D, 1, "Ctrl+Right"},
+    {nullptr, TK_UP, 0x52, A, 0x48, 1, "Alt+Up"},
+    {"F1", TK_F1, 0x3A, 0, 0x3B, 0, "F1"},
+    {"F10", TK_F1 + 9, 0x43, 0, 0x44, 0, "F10"},
+    {nullptr, TK_F1, 0x3A, S, 0x3B, 0, "Shift+F1"},
+    {nullptr, TK_F1 + 4, 0x3E, C, 0x3F, 0, "Ctrl+F5"},
+    {"F11", TK_F1 + 10, 0x44, 0, 0x57, 0, "F11"},
+    {"F12", TK_F12, 0x45, 0, 0x58, 0, "F12"},
+    {nullptr, TK_F12, 0x45, A, 0x58, 0, "Alt+F12"},
+    {"CtrlC", 'c', 0x06, C, 0x2E, 0, "Ctrl+C"},
+    {"a", 'a', 0x04, 0, 0x1E, 0, "a"},
+    {"A", 'a', 0x04, S, 0x1E, 0, "A"},
+    {nullptr, 'a', 0x04, A, 0x1E, 0, "Alt+A"},
+    {"7", '7', 0x24, 0, 0x08, 0, "7"},
+    {"!", '1', 0x1E, S, 0x02, 0, "!"},
+    {nullptr, '1', 0x1E, A, 0x02, 0, "Alt+1"},
+    {nullptr, '2', 0x1F, C, 0x03, 0, "Ctrl+2"},
+    {"?", '/', 0x38, S, 0x35, 0, "?"},
+    {"\\", '\\', 0x31, 0, 0x2B, 0, "\\"},
+    {"|", '\\', 0x31, S, 0x2B, 0, "|"},
+    {"*", '8', 0x25, S, 0x09, 0, "*"},  // the top row's, not the keypad's
+    {"`", '`', 0x35, 0, 0x29, 0, "`"},
+    {nullptr, TK_LSHIFT, 0xE1, 0, 0x2A, 0, "Left Shift"},
+    {nullptr, TK_RCTRL, 0xE4, 0, 0x1D, 1, "Right Ctrl"},
+    {nullptr, TK_RALT, 0xE6, 0, 0x38, 1, "Right Alt"},
 };
 
 int termMods(int mods) {
@@ -90,18 +91,18 @@ TEST(PcKeyboard, EveryFrontEndGivesTheSameCodesAndWords) {
             EXPECT_EQ(k.kind, HeadlessKey::Press) << what;
             EXPECT_EQ(k.scan, c.code) << what;
             EXPECT_EQ(k.extended, c.extended) << what;
-            EXPECT_EQ(k.word, c.word) << what;
+            EXPECT_EQ(k.word, biosWord(c.press)) << what;
         }
         TermPcKey t{};
         EXPECT_EQ(termPcKey(c.term, termMods(c.mods), &t), 1) << what;
         EXPECT_EQ(t.scan, c.code) << what;
         EXPECT_EQ(t.extended, c.extended) << what;
-        EXPECT_EQ(t.word, c.word) << what;
+        EXPECT_EQ(t.word, biosWord(c.press)) << what;
         const PcKey* h = pcKeyForHid(unsigned(c.hid));
         ASSERT_NE(h, nullptr) << what;
         EXPECT_EQ(h->code, c.code) << what;
         EXPECT_EQ(h->extended, c.extended) << what;
-        EXPECT_EQ(pcKeyWord(*h, c.mods), c.word) << what;
+        EXPECT_EQ(pcKeyWord(*h, c.mods), biosWord(c.press)) << what;
     }
 }
 
@@ -120,14 +121,14 @@ TEST(PcKeyboard, ScanCodesForCharacters) {
 TEST(PcKeyboard, RawMakeCodesTranslateToThePlainWord) {
     const struct {
         uint8_t code;
-        uint16_t word;
-    } cases[] = {{0x01, 0x011B}, {0x1E, 0x1E61}, {0x1C, 0x1C0D}, {0x48, 0x4800}, {0x37, 0x372A},
-                 {0x4A, 0x4A2D}, {0x57, 0x8500}, {0x2A, 0}};
+        const char* press;
+    } cases[] = {{0x01, "Esc"},      {0x1E, "a"},        {0x1C, "Enter"},   {0x48, "Keypad 8"}, {0x37, "Keypad *"},
+                 {0x4A, "Keypad -"}, {0x57, "F11"},      {0x2A, "Left Shift"}};
     for (const auto& c : cases) {
         const PcKey* k = pcKeyForMake(c.code);
         ASSERT_NE(k, nullptr) << int(c.code);
         EXPECT_FALSE(k->extended) << int(c.code);
-        EXPECT_EQ(k->normal, c.word) << int(c.code);
+        EXPECT_EQ(k->normal, biosWord(c.press)) << int(c.code);
     }
     EXPECT_EQ(pcKeyForMake(0x7F), nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "pc/terminal/decoder.h"
 #include "pc/terminal/keys.h"
+#include "tests/support/bioswords.h"
 
 namespace {
 
@@ -43,51 +44,51 @@ std::vector<Decoded> decode(const std::string& bytes) {
 struct KeyCase {
     const char* name;
     std::string bytes;
-    uint16_t word;
+    const char* press;  // its BIOS word's name in the shared table
 };
 
 TEST(TerminalKeys, SequencesGiveTheWindowsKeyWords) {
     const KeyCase cases[] = {
-        {"up", "\x1b[A", 0x4800},           {"down", "\x1b[B", 0x5000},
-        {"left", "\x1b[D", 0x4B00},         {"right", "\x1b[C", 0x4D00},
-        {"up ss3", "\x1bOA", 0x4800},       {"home", "\x1b[H", 0x4700},
-        {"home ~", "\x1b[1~", 0x4700},      {"home rxvt", "\x1b[7~", 0x4700},
-        {"end", "\x1b[F", 0x4F00},          {"end ~", "\x1b[4~", 0x4F00},
-        {"pgup", "\x1b[5~", 0x4900},        {"pgdn", "\x1b[6~", 0x5100},
-        {"ins", "\x1b[2~", 0x5200},         {"del", "\x1b[3~", 0x5300},
-        {"ctrl home", "\x1b[1;5H", 0x7700}, {"ctrl end", "\x1b[1;5F", 0x7500},
-        {"ctrl pgup", "\x1b[5;5~", 0x8400}, {"ctrl pgdn", "\x1b[6;5~", 0x7600},
-        {"ctrl left", "\x1b[1;5D", 0x7300}, {"ctrl right", "\x1b[1;5C", 0x7400},
-        {"alt up", "\x1b[1;3A", 0x9800},    {"shift up", "\x1b[1;2A", 0x4800},
-        {"f1", "\x1bOP", 0x3B00},           {"f4", "\x1bOS", 0x3E00},
-        {"f5", "\x1b[15~", 0x3F00},         {"f10", "\x1b[21~", 0x4400},
-        {"f11", "\x1b[23~", 0x8500},        {"f12", "\x1b[24~", 0x8600},
-        {"shift f1", "\x1b[1;2P", 0x5400},  {"ctrl f5", "\x1b[15;5~", 0x6200},
-        {"alt f12", "\x1b[24;3~", 0x8C00},  {"shift tab", "\x1b[Z", 0x0F00},
-        {"enter", "\r", 0x1C0D},            {"ctrl enter", "\n", 0x1C0A},
-        {"tab", "\t", 0x0F09},              {"backspace", "\x7f", 0x0E08},
-        {"backspace ^H", "\x08", 0x0E08},   {"space", " ", 0x3920},
-        {"a", "a", 0x1E61},                 {"A", "A", 0x1E41},
-        {"z", "z", 0x2C7A},                 {"7", "7", 0x0837},
-        {"!", "!", 0x0221},                 {"?", "?", 0x353F},
-        {"ctrl a", "\x01", 0x1E01},         {"ctrl c", "\x03", 0x2E03},
-        {"ctrl z", "\x1a", 0x2C1A},         {"alt x", "\x1bx", 0x2D00},
-        {"alt 1", "\x1b" "1", 0x7800},      {"e acute", "\xc3\xa9", 0x0082},
-        {"modifyOtherKeys ctrl a", "\x1b[27;5;97~", 0x1E01},
-        {"kitty escape", "\x1b[27u", 0x011B},
-        {"kitty enter", "\x1b[13u", 0x1C0D},
-        {"kitty ctrl c", "\x1b[99;5u", 0x2E03},
-        {"kitty shift a", "\x1b[97;2u", 0x1E41},
-        {"kitty text", "\x1b[49;2;33u", 0x0221},
-        {"kitty caps lock", "\x1b[97;65u", 0x1E41},
-        {"kitty keypad up", "\x1b[57419u", 0x4800},
-        {"kitty ctrl pgup", "\x1b[5;5~", 0x8400},
+        {"up", "\x1b[A", "Up"},                   {"down", "\x1b[B", "Down"},
+        {"left", "\x1b[D", "Left"},               {"right", "\x1b[C", "Right"},
+        {"up ss3", "\x1bOA", "Up"},               {"home", "\x1b[H", "Home"},
+        {"home ~", "\x1b[1~", "Home"},            {"home rxvt", "\x1b[7~", "Home"},
+        {"end", "\x1b[F", "End"},                 {"end ~", "\x1b[4~", "End"},
+        {"pgup", "\x1b[5~", "PgUp"},              {"pgdn", "\x1b[6~", "PgDn"},
+        {"ins", "\x1b[2~", "Ins"},                {"del", "\x1b[3~", "Del"},
+        {"ctrl home", "\x1b[1;5H", "Ctrl+Home"},  {"ctrl end", "\x1b[1;5F", "Ctrl+End"},
+        {"ctrl pgup", "\x1b[5;5~", "Ctrl+PgUp"},  {"ctrl pgdn", "\x1b[6;5~", "Ctrl+PgDn"},
+        {"ctrl left", "\x1b[1;5D", "Ctrl+Left"},  {"ctrl right", "\x1b[1;5C", "Ctrl+Right"},
+        {"alt up", "\x1b[1;3A", "Alt+Up"},        {"shift up", "\x1b[1;2A", "Shift+Up"},
+        {"f1", "\x1bOP", "F1"},                   {"f4", "\x1bOS", "F4"},
+        {"f5", "\x1b[15~", "F5"},                 {"f10", "\x1b[21~", "F10"},
+        {"f11", "\x1b[23~", "F11"},               {"f12", "\x1b[24~", "F12"},
+        {"shift f1", "\x1b[1;2P", "Shift+F1"},    {"ctrl f5", "\x1b[15;5~", "Ctrl+F5"},
+        {"alt f12", "\x1b[24;3~", "Alt+F12"},     {"shift tab", "\x1b[Z", "Shift+Tab"},
+        {"enter", "\r", "Enter"},                 {"ctrl enter", "\n", "Ctrl+Enter"},
+        {"tab", "\t", "Tab"},                     {"backspace", "\x7f", "Backspace"},
+        {"backspace ^H", "\x08", "Backspace"},    {"space", " ", "Space"},
+        {"a", "a", "a"},                          {"A", "A", "A"},
+        {"z", "z", "z"},                          {"7", "7", "7"},
+        {"!", "!", "!"},                          {"?", "?", "?"},
+        {"ctrl a", "\x01", "Ctrl+A"},             {"ctrl c", "\x03", "Ctrl+C"},
+        {"ctrl z", "\x1a", "Ctrl+Z"},             {"alt x", "\x1bx", "Alt+X"},
+        {"alt 1", "\x1b" "1", "Alt+1"},           {"e acute", "\xc3\xa9", "Alt+Keypad 130"},
+        {"modifyOtherKeys ctrl a", "\x1b[27;5;97~", "Ctrl+A"},
+        {"kitty escape", "\x1b[27u", "Esc"},
+        {"kitty enter", "\x1b[13u", "Enter"},
+        {"kitty ctrl c", "\x1b[99;5u", "Ctrl+C"},
+        {"kitty shift a", "\x1b[97;2u", "A"},
+        {"kitty text", "\x1b[49;2;33u", "!"},
+        {"kitty caps lock", "\x1b[97;65u", "A"},
+        {"kitty keypad up", "\x1b[57419u", "Keypad 8"},
+        {"kitty ctrl pgup", "\x1b[5;5~", "Ctrl+PgUp"},
     };
     for (const KeyCase& c : cases) {
         auto keys = decode(c.bytes);
         ASSERT_EQ(keys.size(), 1u) << c.name;
         EXPECT_EQ(keys[0].type, TE_PRESS) << c.name;
-        EXPECT_EQ(keys[0].word, c.word) << c.name << std::hex << " got " << keys[0].word;
+        EXPECT_EQ(keys[0].word, biosWord(c.press)) << c.name << std::hex << " got " << keys[0].word;
     }
 }
 

@@ -109,9 +109,9 @@ TEST(TerminalPicture, SixelSizeAndPlaceFromTheAnswers) {
         termPictureSetup(&p, TERM_PICTURE_SIXEL, c.cols, c.rows, c.a);
         TermScreen s;
         termScreenReset(&s, c.cols, c.rows);
-        TermPage f;
+        TermGrid grid;
         std::string out;
-        ASSERT_EQ(termPictureDraw(&p, &s, &f, 1, 0, out), 1) << c.what;
+        ASSERT_EQ(termPictureDraw(&p, &s, &grid, 1, 0, out), 1) << c.what;
         std::string place = "\x1b[" + std::to_string(c.row) + ';' + std::to_string(c.col) + "H\x1bPq\"1;1;" +
                             std::to_string(c.width) + ';' + std::to_string(c.height) + '#';
         EXPECT_NE(out.find(place), std::string::npos) << c.what << ": " << out.substr(0, 60);
@@ -145,7 +145,7 @@ TEST(TerminalPicture, FadesArePacedByBytes) {
         termPictureSetup(&p, c.kind, c.cols, c.rows, {1000, 800, 0, 0});
         TermScreen s;
         termScreenReset(&s, c.cols, c.rows);
-        TermPage f;
+        TermGrid grid;
         size_t bytes = 0, largest = 0, updates = 0;
         int lastAt = -1;
         for (int frame = 0; frame < 32 + 35 && lastAt < 0; frame++) {
@@ -153,7 +153,7 @@ TEST(TerminalPicture, FadesArePacedByBytes) {
             for (int k = 0; k < 768; k++) dac[k] = uint8_t(full[k] * std::min(frame, 32) / 32);
             pcLoadDac(0, 256, dac);
             std::string out;
-            if (termPictureDraw(&p, &s, &f, 1, 0, out)) {
+            if (termPictureDraw(&p, &s, &grid, 1, 0, out)) {
                 bytes += out.size(), updates++;
                 largest = std::max(largest, out.size());
                 if (frame >= 32) lastAt = frame;
@@ -194,28 +194,28 @@ TEST(TerminalPicture, HalfBlocksFitAtFourToThree) {
     for (int y = 0; y < 200; y++) {
         for (int x = 0; x < 320; x++) pcVgaMem[y * 320 + x] = (y * 50 / 200) % 2 ? 0 : 15;
     }
-    TermPage f;
-    termComposePicture(&f, 80, 25, 1, 0, TERM_COLOURS_RGB);
-    ASSERT_EQ(f.cols, 66);
-    EXPECT_EQ(f.cells[0].ch, U'\u2580');
-    EXPECT_EQ(f.cells[0].fg, 0xFFFFFFu);
-    EXPECT_EQ(f.cells[0].bg, 0x000000u);
-    EXPECT_EQ(f.paletteCount, 0);
+    TermGrid grid;
+    termComposePicture(&grid, 80, 25, 1, 0, TERM_COLOURS_RGB);
+    ASSERT_EQ(grid.cols, 66);
+    EXPECT_EQ(grid.cells[0].ch, U'\u2580');
+    EXPECT_EQ(grid.cells[0].fg, 0xFFFFFFu);
+    EXPECT_EQ(grid.cells[0].bg, 0x000000u);
+    EXPECT_EQ(grid.paletteCount, 0);
 
     // Through the palette: the cells keep their DAC entries while the DAC
     // fades, so a fade step changes the palette and no cell.
-    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
-    EXPECT_EQ(f.cells[0].fg, TERM_INDEXED | 15);
-    EXPECT_EQ(f.cells[0].bg, TERM_INDEXED | 0);
-    EXPECT_EQ(f.paletteCount, 256);
-    std::vector<TermCell> before = f.cells;
+    termComposePicture(&grid, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    EXPECT_EQ(grid.cells[0].fg, TERM_INDEXED | 15);
+    EXPECT_EQ(grid.cells[0].bg, TERM_INDEXED | 0);
+    EXPECT_EQ(grid.paletteCount, 256);
+    std::vector<TermCell> before = grid.cells;
     uint8_t dim[3] = {30, 30, 30};
     pcLoadDac(15, 1, dim);
-    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), f.cells.begin(), [](const TermCell& a, const TermCell& b) {
+    termComposePicture(&grid, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), grid.cells.begin(), [](const TermCell& a, const TermCell& b) {
         return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
     }));
-    EXPECT_EQ(f.palette[15], 0x797979u);
+    EXPECT_EQ(grid.palette[15], 0x797979u);
 }
 
 // The mean colour, in light, of the half cells of a page.
@@ -223,10 +223,10 @@ struct Mean {
     float r = 0, g = 0, b = 0;
 };
 
-Mean meanShown(const TermPage& f, int colours) {
+Mean meanShown(const TermGrid& grid, int colours) {
     Mean m;
     int n = 0;
-    for (const TermCell& c : f.cells) {
+    for (const TermCell& c : grid.cells) {
         for (uint32_t v : {c.fg, c.bg}) {
             uint32_t rgb = colours == TERM_COLOURS_16 ? termAnsi16Rgb(int(v & 0xFF)) : termXterm256Rgb(int(v & 0xFF));
             m.r += termLinear(uint8_t(rgb >> 16)), m.g += termLinear(uint8_t(rgb >> 8)), m.b += termLinear(uint8_t(rgb));
@@ -250,10 +250,10 @@ TEST(TerminalPicture, DitheredAreasKeepTheirColour) {
             pcSetMode(PC_MODE_VGA);
             pcLoadDac(1, 1, c.dac);
             std::fill(pcVgaMem, pcVgaMem + 64000, 1);
-            TermPage f;
-            termComposePicture(&f, 80, 25, 1, 0, colours);
+            TermGrid grid;
+            termComposePicture(&grid, 80, 25, 1, 0, colours);
             uint32_t want = pcDacRgb(1);
-            Mean m = meanShown(f, colours);
+            Mean m = meanShown(grid, colours);
             // A pattern of 16 mixes in steps of 1/16 of the gap between
             // the colours it mixes.
             float tolerance = 0.02f + 0.1f * termLinear(uint8_t(want >> 8));
@@ -285,21 +285,21 @@ TEST(TerminalPicture, ThinLinesSurviveThroughThePalette) {
     pcSetMode(PC_MODE_VGA);
     std::fill(pcVgaMem, pcVgaMem + 64000, 0);
     for (int x = 0; x < 320; x++) pcVgaMem[101 * 320 + x] = 15;
-    TermPage f;
-    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    TermGrid grid;
+    termComposePicture(&grid, 80, 25, 1, 1, TERM_COLOURS_RGB);
     int white = 0;
-    for (const TermCell& c : f.cells) white += (c.fg == (TERM_INDEXED | 15)) + (c.bg == (TERM_INDEXED | 15));
-    EXPECT_GT(white, f.cols / 8);
-    EXPECT_LT(white, f.cols);
+    for (const TermCell& c : grid.cells) white += (c.fg == (TERM_INDEXED | 15)) + (c.bg == (TERM_INDEXED | 15));
+    EXPECT_GT(white, grid.cols / 8);
+    EXPECT_LT(white, grid.cols);
 
     // The mixture is the pixels', not the colours': a fade step, which
     // dims entry 15 and brightens entry 0, changes no cell.
-    std::vector<TermCell> before = f.cells;
+    std::vector<TermCell> before = grid.cells;
     uint8_t step[6] = {5, 5, 5, 20, 20, 20};
     pcLoadDac(0, 1, step);
     pcLoadDac(15, 1, step + 3);
-    termComposePicture(&f, 80, 25, 1, 1, TERM_COLOURS_RGB);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), f.cells.begin(), [](const TermCell& a, const TermCell& b) {
+    termComposePicture(&grid, 80, 25, 1, 1, TERM_COLOURS_RGB);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), grid.cells.begin(), [](const TermCell& a, const TermCell& b) {
         return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
     }));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,11 +45,11 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
 }
 
 // The emulator shows every cell of the page, centred.
-::testing::AssertionResult showsPage(const Emulator& e, const TermScreen& s, const TermPage& f) {
-    int left = (e.cols - f.cols) / 2, top = (e.rows - f.rows) / 2;
-    for (int r = 0; r < f.rows; r++) {
-        for (int c = 0; c < f.cols; c++) {
-            const TermCell& want = f.cells[size_t(r * f.cols + c)];
+::testing::AssertionResult showsGrid(const Emulator& e, const TermScreen& s, const TermGrid& grid) {
+    int left = (e.cols - grid.cols) / 2, top = (e.rows - grid.rows) / 2;
+    for (int r = 0; r < grid.rows; r++) {
+        for (int c = 0; c < grid.cols; c++) {
+            const TermCell& want = grid.cells[size_t(r * grid.cols + c)];
             VTermScreenCell have = e.cell(left + c, top + r);
             char32_t ch = have.chars[0] ? have.chars[0] : U' ';
             bool ok = ch == want.ch && (!s.caps.bce || colourIs(have.bg, want.bg, false));
@@ -64,33 +65,33 @@ bool colourIs(const VTermColor& have, uint32_t want, bool fg) {
     // background is.
     for (int r = 0; r < e.rows; r++) {
         for (int c = 0; c < e.cols; c++) {
-            if (r >= top && r < top + f.rows && c >= left && c < left + f.cols) continue;
+            if (r >= top && r < top + grid.rows && c >= left && c < left + grid.cols) continue;
             VTermScreenCell have = e.cell(c, r);
             if ((have.chars[0] && have.chars[0] != U' ') || !colourIs(have.bg, TERM_SURROUND, false)) {
                 return ::testing::AssertionFailure() << "surround cell " << c << "," << r << " is not black";
             }
         }
     }
-    if (f.cursorVisible) {
+    if (grid.cursorVisible) {
         VTermPos p = e.cursor();
-        if (p.col != left + f.cursorCol || p.row != top + f.cursorRow) {
+        if (p.col != left + grid.cursorCol || p.row != top + grid.cursorRow) {
             return ::testing::AssertionFailure() << "cursor at " << p.col << "," << p.row;
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-TermPage blankPage(int cols, int rows, uint32_t bg) {
-    TermPage f;
-    f.cols = cols;
-    f.rows = rows;
-    f.cells.assign(size_t(cols * rows), TermCell{U' ', 0xFFFFFF, bg, 0});
-    return f;
+TermGrid blankGrid(int cols, int rows, uint32_t bg) {
+    TermGrid grid;
+    grid.cols = cols;
+    grid.rows = rows;
+    grid.cells.assign(size_t(cols * rows), TermCell{U' ', 0xFFFFFF, bg, 0});
+    return grid;
 }
 
-void writeText(TermPage* f, int col, int row, const std::u32string& text, uint32_t fg, uint32_t bg) {
-    for (size_t k = 0; k < text.size() && col + int(k) < f->cols; k++) {
-        f->cells[size_t(row * f->cols + col + int(k))] = {text[k], fg, bg, 0};
+void writeText(TermGrid* grid, int col, int row, const std::u32string& text, uint32_t fg, uint32_t bg) {
+    for (size_t k = 0; k < text.size() && col + int(k) < grid->cols; k++) {
+        grid->cells[size_t(row * grid->cols + col + int(k))] = {text[k], fg, bg, 0};
     }
 }
 
@@ -98,8 +99,8 @@ std::string pagerLine(int n) {
     return "Line " + std::to_string(n) + ": the curve has no tangent" + std::string(size_t(n % 9), '.');
 }
 
-void writeText(TermPage* f, int col, int row, const std::string& text, uint32_t fg, uint32_t bg) {
-    writeText(f, col, row, std::u32string(text.begin(), text.end()), fg, bg);
+void writeText(TermGrid* grid, int col, int row, const std::string& text, uint32_t fg, uint32_t bg) {
+    writeText(grid, col, row, std::u32string(text.begin(), text.end()), fg, bg);
 }
 
 struct Terminal {
@@ -142,63 +143,63 @@ TEST(TerminalScreen, EveryDrawLeavesThePageOnScreen) {
         s.caps = setup.caps;
         termScreenReset(&s, setup.termCols, setup.termRows);
         auto colour = [&](int k) { return setup.palette ? TERM_INDEXED | uint32_t(k & 15) : uint32_t(k * 0x102031) & 0xFFFFFF; };
-        auto row = [&](TermPage& f, int r) { return f.cells.begin() + r * 80; };
-        auto newLine = [&](TermPage& f, int r) {
-            std::fill(row(f, r), row(f, r + 1), TermCell{U' ', colour(7), colour(0), 0});
-            writeText(&f, 0, r, U"line \u2591\u2192 " + std::u32string(size_t(rng() % 73), U'x'), colour(15), colour(0));
+        auto row = [&](TermGrid& grid, int r) { return grid.cells.begin() + r * 80; };
+        auto newLine = [&](TermGrid& grid, int r) {
+            std::fill(row(grid, r), row(grid, r + 1), TermCell{U' ', colour(7), colour(0), 0});
+            writeText(&grid, 0, r, U"line \u2591\u2192 " + std::u32string(size_t(rng() % 73), U'x'), colour(15), colour(0));
         };
         // Moves rows first..last up (by > 0) or down, with new lines where they leave.
-        auto moveBlock = [&](TermPage& f, int first, int last, int by, bool blankLines) {
-            if (by > 0) std::move(row(f, first + by), row(f, last + 1), row(f, first));
-            else std::move_backward(row(f, first), row(f, last + 1 + by), row(f, last + 1));
+        auto moveBlock = [&](TermGrid& grid, int first, int last, int by, bool blankLines) {
+            if (by > 0) std::move(row(grid, first + by), row(grid, last + 1), row(grid, first));
+            else std::move_backward(row(grid, first), row(grid, last + 1 + by), row(grid, last + 1));
             int fresh = by > 0 ? last + 1 - by : first;
             for (int r = fresh; r < fresh + std::abs(by); r++) {
-                if (blankLines) std::fill(row(f, r), row(f, r + 1), TermCell{U' ', colour(7), colour(0), 0});
-                else newLine(f, r);
+                if (blankLines) std::fill(row(grid, r), row(grid, r + 1), TermCell{U' ', colour(7), colour(0), 0});
+                else newLine(grid, r);
             }
         };
-        TermPage f = blankPage(80, 25, colour(0));
+        TermGrid grid = blankGrid(80, 25, colour(0));
         for (int step = 0; step < 400; step++) {
             int what = int(rng() % 7);
             if (what == 0) {  // scattered cells
                 for (int k = int(rng() % 40); k-- > 0;) {
-                    f.cells[rng() % f.cells.size()] = {char32_t(U'A' + rng() % 26), colour(int(rng() % 16)),
+                    grid.cells[rng() % grid.cells.size()] = {char32_t(U'A' + rng() % 26), colour(int(rng() % 16)),
                                                        colour(int(rng() % 8)), uint8_t(rng() % 5 == 0)};
                 }
             } else if (what == 1) {  // a block of rows moves up or down
                 int first = int(rng() % 20), last = first + 1 + int(rng() % (24 - first));
                 int by = 1 + int(rng() % std::min(3, last - first));
-                moveBlock(f, first, last, rng() % 2 ? by : -by, false);
+                moveBlock(grid, first, last, rng() % 2 ? by : -by, false);
             } else if (what == 2) {  // a status line changes
-                writeText(&f, 0, 0, U"Line: " + std::u32string(1, char32_t(U'0' + step % 10)), colour(0), colour(2));
+                writeText(&grid, 0, 0, U"Line: " + std::u32string(1, char32_t(U'0' + step % 10)), colour(0), colour(2));
             } else if (what == 4) {  // a new page: most cells change, some rows full
                 uint32_t bg = colour(int(rng() % 3));
-                std::fill(f.cells.begin(), f.cells.end(), TermCell{U' ', colour(7), bg, 0});
+                std::fill(grid.cells.begin(), grid.cells.end(), TermCell{U' ', colour(7), bg, 0});
                 for (int r = 0; r < 25; r++) {
-                    writeText(&f, 0, r, std::u32string(size_t(rng() % 81), char32_t(U'a' + r)), colour(15), bg);
+                    writeText(&grid, 0, r, std::u32string(size_t(rng() % 81), char32_t(U'a' + r)), colour(15), bg);
                 }
             } else if (what == 5) {  // a pager step: rows 2-24 or 2-25 move a line, the status digit changes
-                writeText(&f, 52, 0, U"Line: " + std::u32string(1, char32_t(U'0' + step % 10)) + U" out of 100", colour(0), colour(2));
+                writeText(&grid, 52, 0, U"Line: " + std::u32string(1, char32_t(U'0' + step % 10)) + U" out of 100", colour(0), colour(2));
                 bool up = rng() % 2;
                 int last = 23 + int(rng() % 2);
-                moveBlock(f, 1, last, up ? 1 : -1, false);
-                if (rng() % 2) moveBlock(f, 1, 24, up ? 1 : -1, true);  // ... and a blank line follows
+                moveBlock(grid, 1, last, up ? 1 : -1, false);
+                if (rng() % 2) moveBlock(grid, 1, 24, up ? 1 : -1, true);  // ... and a blank line follows
             } else if (what == 6) {  // a full row, or a few
                 for (int r = int(rng() % 25), n = 1 + int(rng() % 3); n-- > 0 && r < 25; r++) {
                     char32_t ch = rng() % 2 ? char32_t(U'A' + rng() % 26) : U'\u2550';
-                    writeText(&f, 0, r, std::u32string(80, ch), colour(int(rng() % 16)), colour(int(rng() % 8)));
+                    writeText(&grid, 0, r, std::u32string(80, ch), colour(int(rng() % 16)), colour(int(rng() % 8)));
                 }
             } else {  // a blank tail of a row
                 int r = int(rng() % 25), from = int(rng() % 80);
-                for (int c = from; c < 80; c++) f.cells[size_t(r * 80 + c)] = {U' ', colour(1), colour(int(rng() % 2)), 0};
+                for (int c = from; c < 80; c++) grid.cells[size_t(r * 80 + c)] = {U' ', colour(1), colour(int(rng() % 2)), 0};
             }
-            f.cursorVisible = rng() % 2;
-            f.cursorCol = int(rng() % 80);
-            f.cursorRow = int(rng() % 25);
+            grid.cursorVisible = rng() % 2;
+            grid.cursorCol = int(rng() % 80);
+            grid.cursorRow = int(rng() % 25);
             std::string out;
-            termScreenDraw(&s, f, out);
+            termScreenDraw(&s, grid, out);
             e.feed(out);
-            ASSERT_TRUE(showsPage(e, s, f)) << "step " << step;
+            ASSERT_TRUE(showsGrid(e, s, grid)) << "step " << step;
         }
     }
 }
@@ -208,19 +209,19 @@ TEST(TerminalScreen, SendsOnlyWhatChanged) {
     TermScreen s;
     s.caps.bce = 1;
     termScreenReset(&s, 80, 25);
-    TermPage f = blankPage(80, 25, TERM_INDEXED | 0);
-    for (int r = 1; r < 25; r++) writeText(&f, 0, r, U"row " + std::u32string(1, char32_t(U'a' + r)), TERM_INDEXED | 15, TERM_INDEXED | 0);
+    TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 0);
+    for (int r = 1; r < 25; r++) writeText(&grid, 0, r, U"row " + std::u32string(1, char32_t(U'a' + r)), TERM_INDEXED | 15, TERM_INDEXED | 0);
     std::string out;
-    termScreenDraw(&s, f, out);
+    termScreenDraw(&s, grid, out);
     e.feed(out);
 
     out.clear();
-    termScreenDraw(&s, f, out);
+    termScreenDraw(&s, grid, out);
     EXPECT_EQ(out, "");  // nothing changed: nothing sent
 
-    f.cells[size_t(3 * 80 + 2)].ch = U'X';
+    grid.cells[size_t(3 * 80 + 2)].ch = U'X';
     out.clear();
-    termScreenDraw(&s, f, out);
+    termScreenDraw(&s, grid, out);
     EXPECT_EQ(out, "\x1b[4;3HX");
 }
 
@@ -253,18 +254,18 @@ TEST(TerminalScreen, CursorMovesAreTheShortest) {
         s.caps.bce = 1;
         s.caps.axisMoves = c.axisMoves;
         termScreenReset(&s, 80, 25);
-        TermPage f = blankPage(80, 25, TERM_INDEXED | 0);
+        TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 0);
         std::string out;
-        termScreenDraw(&s, f, out);
-        writeText(&f, c.fromCol, c.fromRow, U"X", TERM_INDEXED | 15, TERM_INDEXED | 0);
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
+        writeText(&grid, c.fromCol, c.fromRow, U"X", TERM_INDEXED | 15, TERM_INDEXED | 0);
+        termScreenDraw(&s, grid, out);
         e.feed(out);
-        writeText(&f, c.toCol, c.toRow, U"Y", TERM_INDEXED | 15, TERM_INDEXED | 0);
+        writeText(&grid, c.toCol, c.toRow, U"Y", TERM_INDEXED | 15, TERM_INDEXED | 0);
         out.clear();
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         e.feed(out);
         EXPECT_EQ(out, std::string(c.move) + "Y");
-        EXPECT_TRUE(showsPage(e, s, f));
+        EXPECT_TRUE(showsGrid(e, s, grid));
     }
 }
 
@@ -277,21 +278,21 @@ TEST(TerminalScreen, FullRowsRunOn) {
         s.caps.bce = 1;
         s.caps.pendingWrap = pendingWrap;
         termScreenReset(&s, 80, 25);
-        TermPage f = blankPage(80, 25, TERM_INDEXED | 0);
+        TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 0);
         std::string out;
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         e.feed(out);
         std::string want = "\n\n\n\x1b[97m";  // from the home position
         for (int r = 3; r < 6; r++) {
             std::string row(80, char('A' + r));
-            writeText(&f, 0, r, row, TERM_INDEXED | 15, TERM_INDEXED | 0);
+            writeText(&grid, 0, r, row, TERM_INDEXED | 15, TERM_INDEXED | 0);
             want += (r > 3 && !pendingWrap ? "\x1b[" + std::to_string(r + 1) + "H" : "") + row;
         }
         out.clear();
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         e.feed(out);
         EXPECT_EQ(out, want) << pendingWrap;
-        EXPECT_TRUE(showsPage(e, s, f));
+        EXPECT_TRUE(showsGrid(e, s, grid));
     }
 }
 
@@ -310,15 +311,46 @@ std::string proseLine(int n) {
 
 // The pager's page: a status bar with the line number at column 58, 23
 // lines of text and a blank last row (or 24 lines, to the last row).
-TermPage pagerPage(int topLine, std::string (*line)(int) = pagerLine, int textRows = 23) {
+TermGrid pagerPage(int topLine, std::string (*line)(int) = pagerLine, int textRows = 23) {
     const uint32_t text = TERM_INDEXED | 15, black = TERM_INDEXED | 0, green = TERM_INDEXED | 2;
-    TermPage f = blankPage(80, 25, black);
-    writeText(&f, 0, 0, std::u32string(80, U' '), black, green);
-    writeText(&f, 0, 0, U"Commands: PgUp/PgDown ESC=Exit", black, green);
+    TermGrid grid = blankGrid(80, 25, black);
+    writeText(&grid, 0, 0, std::u32string(80, U' '), black, green);
+    writeText(&grid, 0, 0, U"Commands: PgUp/PgDown ESC=Exit", black, green);
     std::string number = std::to_string(topLine);
-    writeText(&f, 52, 0, U"Line: " + std::u32string(number.begin(), number.end()) + U" out of 100", black, green);
-    for (int r = 1; r <= textRows; r++) writeText(&f, 0, r, line(topLine + r), text, black);
-    return f;
+    writeText(&grid, 52, 0, U"Line: " + std::u32string(number.begin(), number.end()) + U" out of 100", black, green);
+    for (int r = 1; r <= textRows; r++) writeText(&grid, 0, r, line(topLine + r), text, black);
+    return grid;
+}
+
+struct LineMove {
+    std::string out;   // the bytes that make the move
+    std::string line;  // the document line that comes in
+};
+
+// Draws the pager's first page on a terminal with `caps`, then moves it a
+// line at a time to each top line of `tops`; checks that the terminal shows
+// each page, and returns every move's bytes with the line that came in.
+std::vector<LineMove> lineMoves(const TermCaps& caps, std::initializer_list<int> tops, std::string (*line)(int),
+                                int textRows) {
+    Emulator e(80, 25);
+    TermScreen s;
+    s.caps = caps;
+    termScreenReset(&s, 80, 25);
+    std::string out;
+    termScreenDraw(&s, pagerPage(0, line, textRows), out);
+    e.feed(out);
+    std::vector<LineMove> moves;
+    int shownTop = 0;
+    for (int top : tops) {
+        out.clear();
+        TermGrid grid = pagerPage(top, line, textRows);
+        termScreenDraw(&s, grid, out);
+        e.feed(out);
+        EXPECT_TRUE(showsGrid(e, s, grid)) << top;
+        moves.push_back({out, line(top > shownTop ? top + textRows : top + 1)});
+        shownTop = top;
+    }
+    return moves;
 }
 
 // The pager's one-line moves: the terminal scrolls, the one new line and
@@ -338,31 +370,15 @@ TEST(TerminalScreen, LineMovesScrollTheTerminal) {
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.name);
-        Emulator e(80, 25);
-        TermScreen s;
-        s.caps = setup.caps;
-        termScreenReset(&s, 80, 25);
-        std::string out;
-        termScreenDraw(&s, pagerPage(0), out);
-        e.feed(out);
-        std::vector<std::string> moves;
-        int shownTop = 0;
-        for (int top : {1, 2, 1, 0}) {
-            out.clear();
-            TermPage f = pagerPage(top);
-            termScreenDraw(&s, f, out);
-            e.feed(out);
-            ASSERT_TRUE(showsPage(e, s, f)) << top;
-            std::string line = pagerLine(top > shownTop ? top + 23 : top + 1);  // the line that comes in
-            shownTop = top;
-            size_t lineBytes = s.caps.bce ? line.size() : 80;
-            EXPECT_NE(out.find(line), std::string::npos) << top;
-            EXPECT_LE(out.size(), lineBytes + 30) << top;  // one line of text, not 23
-            moves.push_back(out);
+        const std::vector<LineMove> moves = lineMoves(setup.caps, {1, 2, 1, 0}, pagerLine, 23);
+        for (const LineMove& m : moves) {
+            size_t lineBytes = setup.caps.bce ? m.line.size() : 80;
+            EXPECT_NE(m.out.find(m.line), std::string::npos) << m.line;
+            EXPECT_LE(m.out.size(), lineBytes + 30) << m.line;  // one line of text, not 23
         }
         if (setup.caps.pendingWrap) {
-            EXPECT_EQ(moves[0], "\r\n" + pagerLine(24) + "\x1b[2r\x1b[S\x1b[58C\x1b[30;42m1");
-            EXPECT_EQ(moves[1], "\b2\x1b[25H\x1b[97;40m" + pagerLine(25) + "\n");
+            EXPECT_EQ(moves[0].out, "\r\n" + pagerLine(24) + "\x1b[2r\x1b[S\x1b[58C\x1b[30;42m1");
+            EXPECT_EQ(moves[1].out, "\b2\x1b[25H\x1b[97;40m" + pagerLine(25) + "\n");
         }
     }
 }
@@ -382,25 +398,10 @@ TEST(TerminalScreen, ProseScrollsRatherThanClears) {
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.name);
-        Emulator e(80, 25);
-        TermScreen s;
-        s.caps = setup.caps;
-        termScreenReset(&s, 80, 25);
-        std::string out;
-        termScreenDraw(&s, pagerPage(0, proseLine, 24), out);
-        e.feed(out);
-        int shownTop = 0;
-        for (int top : {1, 2, 3, 2, 1, 0}) {
-            out.clear();
-            TermPage f = pagerPage(top, proseLine, 24);
-            termScreenDraw(&s, f, out);
-            e.feed(out);
-            ASSERT_TRUE(showsPage(e, s, f)) << top;
-            std::string line = proseLine(top > shownTop ? top + 24 : top + 1);
-            shownTop = top;
-            EXPECT_EQ(out.find("\x1b[J"), std::string::npos) << top;
-            EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << top;
-            EXPECT_LE(out.size(), line.size() + 30) << top;
+        for (const LineMove& m : lineMoves(setup.caps, {1, 2, 3, 2, 1, 0}, proseLine, 24)) {
+            EXPECT_EQ(m.out.find("\x1b[J"), std::string::npos) << m.line;
+            EXPECT_EQ(m.out.find("\x1b[2J"), std::string::npos) << m.line;
+            EXPECT_LE(m.out.size(), m.line.size() + 30) << m.line;
         }
     }
 }
@@ -409,17 +410,17 @@ TEST(TerminalScreen, PaletteChangesRecolourWithoutRedrawing) {
     Emulator e(80, 25);
     TermScreen s;
     termScreenReset(&s, 80, 25);
-    TermPage f = blankPage(80, 25, TERM_INDEXED | 1);
-    writeText(&f, 0, 0, U"faded", TERM_INDEXED | 14, TERM_INDEXED | 1);
-    f.paletteCount = 16;
-    for (int k = 0; k < 16; k++) f.palette[k] = uint32_t(k * 0x111111);
+    TermGrid grid = blankGrid(80, 25, TERM_INDEXED | 1);
+    writeText(&grid, 0, 0, U"faded", TERM_INDEXED | 14, TERM_INDEXED | 1);
+    grid.paletteCount = 16;
+    for (int k = 0; k < 16; k++) grid.palette[k] = uint32_t(k * 0x111111);
     std::string out;
-    termScreenDraw(&s, f, out);
+    termScreenDraw(&s, grid, out);
     e.feed(out);
-    f.palette[1] = 0x000080;
-    f.palette[14] = 0x808000;
+    grid.palette[1] = 0x000080;
+    grid.palette[14] = 0x808000;
     out.clear();
-    termScreenDraw(&s, f, out);
+    termScreenDraw(&s, grid, out);
     EXPECT_EQ(out, "\x1b]4;1;rgb:00/00/80;14;rgb:80/80/00\x07");
 }
 
@@ -439,13 +440,13 @@ TEST(TerminalScreen, ColoursFallBackToWhatTheTerminalHas) {
         TermScreen s;
         s.caps.colours = c.colours;
         termScreenReset(&s, 1, 1);
-        TermPage f = blankPage(1, 1, c.rgb);
+        TermGrid grid = blankGrid(1, 1, c.rgb);
         std::string out;
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         s.pen.sgrKnown = 0;  // as after a screen we did not draw
         s.known[0] = 0;
         out.clear();
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         EXPECT_EQ(out, std::string("\x1b[H") + c.sgr + " ") << std::hex << c.rgb;
     }
 }
@@ -459,19 +460,19 @@ TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
         TermScreen s;
         s.caps.bce = bce;
         termScreenReset(&s, 30, 8);
-        TermPage f = blankPage(20, 5, 0x0000AA);
-        writeText(&f, 0, 0, U"text", 0xFFFFFF, 0x0000AA);
-        f.cursorVisible = 1;
+        TermGrid grid = blankGrid(20, 5, 0x0000AA);
+        writeText(&grid, 0, 0, U"text", 0xFFFFFF, 0x0000AA);
+        grid.cursorVisible = 1;
         std::string out;
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         out.clear();
         termScreenBlank(&s, out);
         e.feed(out);
-        EXPECT_TRUE(showsPage(e, s, TermPage{}));
+        EXPECT_TRUE(showsGrid(e, s, TermGrid{}));
         out.clear();
-        termScreenDraw(&s, f, out);
+        termScreenDraw(&s, grid, out);
         e.feed(out);
-        EXPECT_TRUE(showsPage(e, s, f));
+        EXPECT_TRUE(showsGrid(e, s, grid));
     }
 }
 
@@ -491,12 +492,12 @@ TEST(TerminalScreen, NoticeThenPageAgain) {
     out.clear();
     termScreenNotice(&s, "readfile needs a terminal of at least 80x25 characters; this one is 40x10.", out);
     EXPECT_EQ(out, "");  // already shown
-    TermPage f = blankPage(30, 5, 0x000000);
-    writeText(&f, 0, 0, U"back", 0xFFFFFF, 0);
+    TermGrid grid = blankGrid(30, 5, 0x000000);
+    writeText(&grid, 0, 0, U"back", 0xFFFFFF, 0);
     out.clear();
-    termScreenDraw(&s, f, out);
+    termScreenDraw(&s, grid, out);
     e.feed(out);
-    EXPECT_TRUE(showsPage(e, s, f));  // the notice is gone, the surround black
+    EXPECT_TRUE(showsGrid(e, s, grid));  // the notice is gone, the surround black
 }
 
 }  // namespace

@@ -12,36 +12,36 @@ namespace {
 constexpr int kCols = 80, kRows = 25;
 
 // A page whose rows are the given lines (blank where empty).
-TermPage page(const std::vector<std::string>& lines) {
-    TermPage f;
-    f.cols = kCols;
-    f.rows = kRows;
-    f.cells.assign(size_t(kCols * kRows), TermCell{U' ', 7, 0, 0});
+TermGrid page(const std::vector<std::string>& lines) {
+    TermGrid grid;
+    grid.cols = kCols;
+    grid.rows = kRows;
+    grid.cells.assign(size_t(kCols * kRows), TermCell{U' ', 7, 0, 0});
     for (size_t r = 0; r < lines.size() && r < size_t(kRows); r++) {
-        for (size_t c = 0; c < lines[r].size() && c < size_t(kCols); c++) f.cells[r * kCols + c].ch = char32_t(lines[r][c]);
+        for (size_t c = 0; c < lines[r].size() && c < size_t(kCols); c++) grid.cells[r * kCols + c].ch = char32_t(lines[r][c]);
     }
-    return f;
+    return grid;
 }
 
-void writeLine(TermPage* f, int r, const std::string& text) {
-    for (int c = 0; c < f->cols; c++) f->cells[size_t(r * f->cols + c)].ch = c < int(text.size()) ? char32_t(text[size_t(c)]) : U' ';
+void writeLine(TermGrid* grid, int r, const std::string& text) {
+    for (int c = 0; c < grid->cols; c++) grid->cells[size_t(r * grid->cols + c)].ch = c < int(text.size()) ? char32_t(text[size_t(c)]) : U' ';
 }
 
-std::string rowText(const TermPage& f, int r) {
+std::string rowText(const TermGrid& grid, int r) {
     std::string s;
-    for (int c = 0; c < f.cols; c++) s += char(f.cells[size_t(r * f.cols + c)].ch);
+    for (int c = 0; c < grid.cols; c++) s += char(grid.cells[size_t(r * grid.cols + c)].ch);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 // A document page: the status bar with the top line's number, then lines
 // top to top + 23.
-TermPage documentPage(int top) {
+TermGrid documentPage(int top) {
     std::vector<std::string> lines = {"Commands: ... Line: " + std::to_string(top)};
     for (int k = 0; k < 24; k++) lines.push_back("text line " + std::to_string(top + k));
     return page(lines);
 }
 
-TermPage menuPage(int highlight) {
+TermGrid menuPage(int highlight) {
     std::vector<std::string> lines(25);
     lines[0] = "== title band ==";
     lines[1] = "-- rule --";
@@ -54,14 +54,14 @@ TEST(TerminalView, FollowsWhatIsNewAndShowsTheHiddenEdgeForAWhile) {
     const long long s = 1'000'000'000;
     struct Step {
         const char* what;
-        TermPage page;
+        TermGrid page;
         long long at;
         int first;  // the window's first page row
         int peek;   // the hidden edge row is shown over its neighbour
     };
-    TermPage statusOnly = documentPage(30);
+    TermGrid statusOnly = documentPage(30);
     writeLine(&statusOnly, 0, "Commands: ... Line: 31");
-    TermPage lastOnly = menuPage(1);
+    TermGrid lastOnly = menuPage(1);
     writeLine(&lastOnly, 24, "a note on the last row");
     const std::vector<Step> steps = {
         {"the menu: its last row is blank", menuPage(0), 0, 0, 0},
@@ -79,7 +79,7 @@ TEST(TerminalView, FollowsWhatIsNewAndShowsTheHiddenEdgeForAWhile) {
         {"back to the menu: a new screen, its last row blank", menuPage(1), 18 * s, 0, 0},
     };
     TermView v;
-    TermPage shown;
+    TermGrid shown;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         termViewPick(&v, step.page, 24, step.at, &shown);
@@ -102,7 +102,7 @@ TEST(TerminalView, KeepsTheCursorInView) {
     } cases[] = {{24, 1}, {0, 0}, {12, 0}};
     for (const Case& c : cases) {
         TermView v;
-        TermPage shown, p = menuPage(0);
+        TermGrid shown, p = menuPage(0);
         p.cursorVisible = 1;
         p.cursorCol = 5;
         p.cursorRow = c.cursorRow;

@@ -3,7 +3,10 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,35 @@ TEST(Mkgif, RefusesWhatIsNotAPng) {
     std::fclose(f);
     EXPECT_NE(std::system((std::string(MKGIF_TOOL) + " " + bad + " /dev/null 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system((std::string(MKGIF_TOOL) + " 2>/dev/null").c_str()), 0);
+}
+
+// A web server, or anyone the umask lets, can read the pictures; a picture
+// that cannot be made leaves the one already there alone, and nothing else.
+TEST(Mkgif, WritesWithTheUsersUmaskAndWholeOrNotAtAll) {
+    std::string dir = ::testing::TempDir() + "/mkgif-modes";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    std::string png = writePng("modes.png", 40, 30, 0x0000FF);
+    for (unsigned mask : {022u, 027u, 002u}) {
+        std::string out = dir + "/plate.pic";
+        std::string command = "umask " + std::to_string(mask / 8) + std::to_string(mask % 8) + "; " + MKGIF_TOOL +
+                              " " + png + " " + out;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        struct stat st;
+        ASSERT_EQ(stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
+    const auto before = std::filesystem::file_size(dir + "/plate.pic");
+    std::string junk = dir + "/junk.png";
+    FILE* f = std::fopen(junk.c_str(), "w");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    EXPECT_NE(std::system((std::string(MKGIF_TOOL) + " " + junk + " " + dir + "/plate.pic 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/plate.pic"), before);
+    EXPECT_NE(std::system((std::string(MKGIF_TOOL) + " " + png + " " + dir + "/none/plate.pic 2>/dev/null").c_str()), 0);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);  // the picture and the junk, nothing half-made
 }
 
 }  // namespace

@@ -133,4 +133,14 @@ TEST_F(FontTool, RefusesWhatItCannotRead) {
     EXPECT_EQ(vglLoadFont("OUT.FNT"), 0);  // nothing written
 }
 
+TEST_F(FontTool, HelpPrintsTheUsageAndSucceeds) {
+    std::string out;
+    FILE* p = popen((std::string(VGLFONT_TOOL) + " --help").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    for (int c; (c = std::fgetc(p)) != EOF;) out += char(c);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(out.rfind("usage: vglfont [--space N] [--gap N] [--upper] INPUT OUTPUT\n", 0), 0u) << out;
+    EXPECT_NE(convert(""), 0);  // no arguments is still a mistake
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/host.h"
+#include "tests/support/bioswords.h"
 
 namespace {
 
@@ -55,27 +56,27 @@ TEST(WebKeyboard, PressesGiveTheWindowsWords) {
         std::vector<uint8_t> codes;
         std::vector<uint16_t> words;
     } cases[] = {
-        {press("KeyA", "a"), {0x1E}, {0x1E61}},
-        {press("KeyA", "A", true), {0x1E}, {0x1E41}},
+        {press("KeyA", "a"), {0x1E}, {biosWord("a")}},
+        {press("KeyA", "A", true), {0x1E}, {biosWord("A")}},
         // The layout's character on the physical key: Q types 'a' in AZERTY...
         {press("KeyQ", "a"), {0x10}, {0x1061}},
         // ...and Ctrl follows the layout's letter, so Ctrl+C is 2E03h anywhere.
-        {press("KeyQ", "a", false, true), {0x10}, {0x1E01}},
-        {press("KeyC", "c", false, true), {0x2E}, {0x2E03}},
+        {press("KeyQ", "a", false, true), {0x10}, {biosWord("Ctrl+A")}},
+        {press("KeyC", "c", false, true), {0x2E}, {biosWord("Ctrl+C")}},
         {press("Digit2", "\xC3\xA9"), {0x03}, {0x0382}},  // e acute, 82h in code page 437
         {press("BracketLeft", "Dead"), {0x1A}, {}},       // a dead key: the make code alone
         {press("KeyE", "\xE2\x82\xAC"), {0x12}, {}},      // the euro sign: not in code page 437
-        {press("ArrowUp", "ArrowUp"), {0xE0, 0x48}, {0x4800}},
-        {press("PageDown", "PageDown", false, true), {0xE0, 0x51}, {0x7600}},
-        {press("Numpad8", "8"), {0x48}, {0x4838}},
-        {press("Numpad8", "ArrowUp"), {0x48}, {0x4800}},
-        {press("Enter", "Enter"), {0x1C}, {0x1C0D}},
-        {press("NumpadEnter", "Enter"), {0xE0, 0x1C}, {0x1C0D}},
-        {press("Escape", "Escape"), {0x01}, {0x011B}},
-        {press("F1", "F1"), {0x3B}, {0x3B00}},
-        {press("F1", "F1", true), {0x3B}, {0x5400}},
+        {press("ArrowUp", "ArrowUp"), {0xE0, 0x48}, {biosWord("Up")}},
+        {press("PageDown", "PageDown", false, true), {0xE0, 0x51}, {biosWord("Ctrl+PgDn")}},
+        {press("Numpad8", "8"), {0x48}, {biosWord("NumLock Keypad 8")}},
+        {press("Numpad8", "ArrowUp"), {0x48}, {biosWord("Keypad 8")}},
+        {press("Enter", "Enter"), {0x1C}, {biosWord("Enter")}},
+        {press("NumpadEnter", "Enter"), {0xE0, 0x1C}, {biosWord("Keypad Enter")}},
+        {press("Escape", "Escape"), {0x01}, {biosWord("Esc")}},
+        {press("F1", "F1"), {0x3B}, {biosWord("F1")}},
+        {press("F1", "F1", true), {0x3B}, {biosWord("Shift+F1")}},
         {press("ShiftLeft", "Shift", true), {0x2A}, {}},
-        {press("Space", " "), {0x39}, {0x3920}},
+        {press("Space", " "), {0x39}, {biosWord("Space")}},
     };
     for (const auto& c : cases) {
         const Typed t = feed(c.event);
@@ -88,9 +89,9 @@ TEST(WebKeyboard, OnlyTheLeftAltGivesAltWords) {
     webKeyEvent({"AltRight", "AltGraph", true, false, false, true});
     EXPECT_EQ(feed(press("KeyQ", "@", false, false, true)).words, std::vector<uint16_t>{0x1040});
     webKeyEvent({"AltLeft", "Alt", true, false, false, true});
-    EXPECT_EQ(feed(press("KeyX", "x", false, false, true)).words, std::vector<uint16_t>{0x2D00});
+    EXPECT_EQ(feed(press("KeyX", "x", false, false, true)).words, std::vector<uint16_t>{biosWord("Alt+X")});
     webKeyEvent({"AltLeft", "Alt", false, false, false, false});
-    EXPECT_EQ(feed(press("KeyX", "x", false, false, true)).words, std::vector<uint16_t>{0x2D78});
+    EXPECT_EQ(feed(press("KeyX", "x", false, false, true)).words, std::vector<uint16_t>{biosWord("x")});
 }
 
 TEST(WebKeyboard, ReleasesGiveBreakCodesOnly) {

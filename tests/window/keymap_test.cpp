@@ -9,6 +9,7 @@
 #include "pc/keyboard.h"
 #include "pc/host.h"
 #include "pc/window/keyboard.h"
+#include "tests/support/bioswords.h"
 
 namespace {
 
@@ -20,79 +21,79 @@ struct WordCase {
     char letter;  // what the layout puts on the key, for Ctrl and Alt
     uint8_t code;
     int extended;
-    uint16_t word;
+    const char* press;  // its BIOS word's name in the shared table
 };
 
 const WordCase kWords[] = {
     // Letters, shifted, Ctrl and Alt.
-    {SDL_SCANCODE_A, 0, 'a', 0x1E, 0, 0x1E61},
-    {SDL_SCANCODE_A, S, 'a', 0x1E, 0, 0x1E41},
-    {SDL_SCANCODE_A, C, 'a', 0x1E, 0, 0x1E01},
-    {SDL_SCANCODE_A, A, 'a', 0x1E, 0, 0x1E00},
-    {SDL_SCANCODE_Z, C | S, 'z', 0x2C, 0, 0x2C1A},
-    {SDL_SCANCODE_C, C, 'c', 0x2E, 0, PC_KEY_CTRL_C},
+    {SDL_SCANCODE_A, 0, 'a', 0x1E, 0, "a"},
+    {SDL_SCANCODE_A, S, 'a', 0x1E, 0, "A"},
+    {SDL_SCANCODE_A, C, 'a', 0x1E, 0, "Ctrl+A"},
+    {SDL_SCANCODE_A, A, 'a', 0x1E, 0, "Alt+A"},
+    {SDL_SCANCODE_Z, C | S, 'z', 0x2C, 0, "Ctrl+Shift+Z"},
+    {SDL_SCANCODE_C, C, 'c', 0x2E, 0, "Ctrl+C"},
     // Ctrl and Alt letters follow the layout: its A on the Q key, its C on the I key.
-    {SDL_SCANCODE_Q, C, 'a', 0x10, 0, 0x1E01},
-    {SDL_SCANCODE_I, C, 'c', 0x17, 0, PC_KEY_CTRL_C},
-    {SDL_SCANCODE_Q, A, 'a', 0x10, 0, 0x1E00},
+    {SDL_SCANCODE_Q, C, 'a', 0x10, 0, "Ctrl+A"},
+    {SDL_SCANCODE_I, C, 'c', 0x17, 0, "Ctrl+C"},
+    {SDL_SCANCODE_Q, A, 'a', 0x10, 0, "Alt+A"},
     // Digits and punctuation with the BIOS's few Ctrl words.
-    {SDL_SCANCODE_1, 0, 0, 0x02, 0, 0x0231},
-    {SDL_SCANCODE_2, S, 0, 0x03, 0, 0x0340},
-    {SDL_SCANCODE_2, C, 0, 0x03, 0, 0x0300},
-    {SDL_SCANCODE_6, C, 0, 0x07, 0, 0x071E},
-    {SDL_SCANCODE_1, A, 0, 0x02, 0, 0x7800},
-    {SDL_SCANCODE_0, A, 0, 0x0B, 0, 0x8100},
-    {SDL_SCANCODE_MINUS, C, 0, 0x0C, 0, 0x0C1F},
-    {SDL_SCANCODE_LEFTBRACKET, C, 0, 0x1A, 0, 0x1A1B},
-    {SDL_SCANCODE_SEMICOLON, C, 0, 0x27, 0, 0},
-    {SDL_SCANCODE_SPACE, 0, 0, 0x39, 0, 0x3920},
+    {SDL_SCANCODE_1, 0, 0, 0x02, 0, "1"},
+    {SDL_SCANCODE_2, S, 0, 0x03, 0, "@"},
+    {SDL_SCANCODE_2, C, 0, 0x03, 0, "Ctrl+2"},
+    {SDL_SCANCODE_6, C, 0, 0x07, 0, "Ctrl+6"},
+    {SDL_SCANCODE_1, A, 0, 0x02, 0, "Alt+1"},
+    {SDL_SCANCODE_0, A, 0, 0x0B, 0, "Alt+0"},
+    {SDL_SCANCODE_MINUS, C, 0, 0x0C, 0, "Ctrl+-"},
+    {SDL_SCANCODE_LEFTBRACKET, C, 0, 0x1A, 0, "Ctrl+["},
+    {SDL_SCANCODE_SEMICOLON, C, 0, 0x27, 0, "Ctrl+;"},
+    {SDL_SCANCODE_SPACE, 0, 0, 0x39, 0, "Space"},
     // The keys the menus and the pager use.
-    {SDL_SCANCODE_RETURN, 0, 0, 0x1C, 0, 0x1C0D},
-    {SDL_SCANCODE_RETURN, C, 0, 0x1C, 0, 0x1C0A},
-    {SDL_SCANCODE_ESCAPE, 0, 0, 0x01, 0, 0x011B},
-    {SDL_SCANCODE_TAB, 0, 0, 0x0F, 0, 0x0F09},
-    {SDL_SCANCODE_TAB, S, 0, 0x0F, 0, 0x0F00},
-    {SDL_SCANCODE_BACKSPACE, 0, 0, 0x0E, 0, 0x0E08},
-    {SDL_SCANCODE_BACKSPACE, C, 0, 0x0E, 0, 0x0E7F},
-    {SDL_SCANCODE_UP, 0, 0, 0x48, 1, 0x4800},
-    {SDL_SCANCODE_UP, S, 0, 0x48, 1, 0x4800},
-    {SDL_SCANCODE_DOWN, 0, 0, 0x50, 1, 0x5000},
-    {SDL_SCANCODE_LEFT, 0, 0, 0x4B, 1, 0x4B00},
-    {SDL_SCANCODE_RIGHT, 0, 0, 0x4D, 1, 0x4D00},
-    {SDL_SCANCODE_HOME, 0, 0, 0x47, 1, 0x4700},
-    {SDL_SCANCODE_END, 0, 0, 0x4F, 1, 0x4F00},
-    {SDL_SCANCODE_PAGEUP, 0, 0, 0x49, 1, 0x4900},
-    {SDL_SCANCODE_PAGEDOWN, 0, 0, 0x51, 1, 0x5100},
-    {SDL_SCANCODE_INSERT, 0, 0, 0x52, 1, 0x5200},
-    {SDL_SCANCODE_DELETE, 0, 0, 0x53, 1, 0x5300},
-    {SDL_SCANCODE_HOME, C, 0, 0x47, 1, 0x7700},
-    {SDL_SCANCODE_END, C, 0, 0x4F, 1, 0x7500},
-    {SDL_SCANCODE_PAGEUP, C, 0, 0x49, 1, 0x8400},
-    {SDL_SCANCODE_PAGEDOWN, C, 0, 0x51, 1, 0x7600},
-    {SDL_SCANCODE_LEFT, C, 0, 0x4B, 1, 0x7300},
-    {SDL_SCANCODE_RIGHT, C, 0, 0x4D, 1, 0x7400},
+    {SDL_SCANCODE_RETURN, 0, 0, 0x1C, 0, "Enter"},
+    {SDL_SCANCODE_RETURN, C, 0, 0x1C, 0, "Ctrl+Enter"},
+    {SDL_SCANCODE_ESCAPE, 0, 0, 0x01, 0, "Esc"},
+    {SDL_SCANCODE_TAB, 0, 0, 0x0F, 0, "Tab"},
+    {SDL_SCANCODE_TAB, S, 0, 0x0F, 0, "Shift+Tab"},
+    {SDL_SCANCODE_BACKSPACE, 0, 0, 0x0E, 0, "Backspace"},
+    {SDL_SCANCODE_BACKSPACE, C, 0, 0x0E, 0, "Ctrl+Backspace"},
+    {SDL_SCANCODE_UP, 0, 0, 0x48, 1, "Up"},
+    {SDL_SCANCODE_UP, S, 0, 0x48, 1, "Shift+Up"},
+    {SDL_SCANCODE_DOWN, 0, 0, 0x50, 1, "Down"},
+    {SDL_SCANCODE_LEFT, 0, 0, 0x4B, 1, "Left"},
+    {SDL_SCANCODE_RIGHT, 0, 0, 0x4D, 1, "Right"},
+    {SDL_SCANCODE_HOME, 0, 0, 0x47, 1, "Home"},
+    {SDL_SCANCODE_END, 0, 0, 0x4F, 1, "End"},
+    {SDL_SCANCODE_PAGEUP, 0, 0, 0x49, 1, "PgUp"},
+    {SDL_SCANCODE_PAGEDOWN, 0, 0, 0x51, 1, "PgDn"},
+    {SDL_SCANCODE_INSERT, 0, 0, 0x52, 1, "Ins"},
+    {SDL_SCANCODE_DELETE, 0, 0, 0x53, 1, "Del"},
+    {SDL_SCANCODE_HOME, C, 0, 0x47, 1, "Ctrl+Home"},
+    {SDL_SCANCODE_END, C, 0, 0x4F, 1, "Ctrl+End"},
+    {SDL_SCANCODE_PAGEUP, C, 0, 0x49, 1, "Ctrl+PgUp"},
+    {SDL_SCANCODE_PAGEDOWN, C, 0, 0x51, 1, "Ctrl+PgDn"},
+    {SDL_SCANCODE_LEFT, C, 0, 0x4B, 1, "Ctrl+Left"},
+    {SDL_SCANCODE_RIGHT, C, 0, 0x4D, 1, "Ctrl+Right"},
     // Function keys in all four shift states.
-    {SDL_SCANCODE_F1, 0, 0, 0x3B, 0, 0x3B00},
-    {SDL_SCANCODE_F10, 0, 0, 0x44, 0, 0x4400},
-    {SDL_SCANCODE_F1, S, 0, 0x3B, 0, 0x5400},
-    {SDL_SCANCODE_F10, C, 0, 0x44, 0, 0x6700},
-    {SDL_SCANCODE_F5, A, 0, 0x3F, 0, 0x6C00},
-    {SDL_SCANCODE_F11, 0, 0, 0x57, 0, 0x8500},
-    {SDL_SCANCODE_F12, 0, 0, 0x58, 0, 0x8600},
-    {SDL_SCANCODE_F11, S, 0, 0x57, 0, 0x8700},
-    {SDL_SCANCODE_F12, A, 0, 0x58, 0, 0x8C00},
+    {SDL_SCANCODE_F1, 0, 0, 0x3B, 0, "F1"},
+    {SDL_SCANCODE_F10, 0, 0, 0x44, 0, "F10"},
+    {SDL_SCANCODE_F1, S, 0, 0x3B, 0, "Shift+F1"},
+    {SDL_SCANCODE_F10, C, 0, 0x44, 0, "Ctrl+F10"},
+    {SDL_SCANCODE_F5, A, 0, 0x3F, 0, "Alt+F5"},
+    {SDL_SCANCODE_F11, 0, 0, 0x57, 0, "F11"},
+    {SDL_SCANCODE_F12, 0, 0, 0x58, 0, "F12"},
+    {SDL_SCANCODE_F11, S, 0, 0x57, 0, "Shift+F11"},
+    {SDL_SCANCODE_F12, A, 0, 0x58, 0, "Alt+F12"},
     // The keypad: cursor keys, or digits with Num Lock, Shift inverting it.
-    {SDL_SCANCODE_KP_8, 0, 0, 0x48, 0, 0x4800},
-    {SDL_SCANCODE_KP_8, N, 0, 0x48, 0, 0x4838},
-    {SDL_SCANCODE_KP_8, N | S, 0, 0x48, 0, 0x4800},
-    {SDL_SCANCODE_KP_9, C, 0, 0x49, 0, 0x8400},
-    {SDL_SCANCODE_KP_PERIOD, N, 0, 0x53, 0, 0x532E},
-    {SDL_SCANCODE_KP_ENTER, 0, 0, 0x1C, 1, 0x1C0D},
-    {SDL_SCANCODE_KP_DIVIDE, 0, 0, 0x35, 1, 0x352F},
-    {SDL_SCANCODE_KP_MINUS, N, 0, 0x4A, 0, 0x4A2D},
+    {SDL_SCANCODE_KP_8, 0, 0, 0x48, 0, "Keypad 8"},
+    {SDL_SCANCODE_KP_8, N, 0, 0x48, 0, "NumLock Keypad 8"},
+    {SDL_SCANCODE_KP_8, N | S, 0, 0x48, 0, "NumLock Shift+Keypad 8"},
+    {SDL_SCANCODE_KP_9, C, 0, 0x49, 0, "Ctrl+Keypad 9"},
+    {SDL_SCANCODE_KP_PERIOD, N, 0, 0x53, 0, "NumLock Keypad ."},
+    {SDL_SCANCODE_KP_ENTER, 0, 0, 0x1C, 1, "Keypad Enter"},
+    {SDL_SCANCODE_KP_DIVIDE, 0, 0, 0x35, 1, "Keypad /"},
+    {SDL_SCANCODE_KP_MINUS, N, 0, 0x4A, 0, "NumLock Keypad -"},
     // Modifiers reach only the raw tap.
-    {SDL_SCANCODE_RCTRL, C, 0, 0x1D, 1, 0},
-    {SDL_SCANCODE_LSHIFT, S, 0, 0x2A, 0, 0},
+    {SDL_SCANCODE_RCTRL, C, 0, 0x1D, 1, "Right Ctrl"},
+    {SDL_SCANCODE_LSHIFT, S, 0, 0x2A, 0, "Left Shift"},
 };
 
 TEST(KeyMap, KeysGiveTheirScanCodesAndBiosWords) {
@@ -101,7 +102,7 @@ TEST(KeyMap, KeysGiveTheirScanCodesAndBiosWords) {
         ASSERT_NE(key, nullptr) << SDL_GetScancodeName(c.key);
         EXPECT_EQ(key->code, c.code) << SDL_GetScancodeName(c.key);
         EXPECT_EQ(key->extended, c.extended) << SDL_GetScancodeName(c.key);
-        EXPECT_EQ(pcKeyWord(*key, c.mods, c.letter), c.word)
+        EXPECT_EQ(pcKeyWord(*key, c.mods, c.letter), biosWord(c.press))
             << SDL_GetScancodeName(c.key) << " mods " << c.mods;
     }
     EXPECT_EQ(pcKeyForHid(SDL_SCANCODE_AUDIOPLAY), nullptr);  // not on a PC keyboard

@@ -238,10 +238,22 @@ int number(const char* text, int max, const char* option) {
     return int(v);
 }
 
+const char kUsage[] =
+    "usage: vglfont [--space N] [--gap N] [--upper] INPUT OUTPUT\n"
+    "Turns a PSF console font or a BDF font into a font file of the vgl library:\n"
+    "codes 21h to FFh get the glyphs of code page 437, each trimmed to its ink.\n"
+    "  --space N   the advance of a space, in pixels (default: half the cell)\n"
+    "  --gap N     pixels between glyphs (default 1)\n"
+    "  --upper     draw a to z with the glyphs of A to Z\n";
+
 Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
         if ((a == "--space" || a == "--gap") && i + 1 < argc) {
             (a == "--space" ? o.space : o.gap) = number(argv[i + 1], 255, argv[i]);
             i++;
@@ -257,7 +269,10 @@ Options parse(int argc, char** argv) {
             fail("too many arguments");
         }
     }
-    if (!o.output) fail("usage: vglfont [--space N] [--gap N] [--upper] INPUT OUTPUT");
+    if (!o.output) {
+        std::fputs(kUsage, stderr);
+        std::exit(1);
+    }
     return o;
 }
 

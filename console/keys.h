@@ -3,9 +3,12 @@
 #pragma once
 
 enum {
+    KEY_CTRL_F = 0x0006,
+    KEY_BACKSPACE = 0x0008,
     KEY_ENTER = 0x000D,
     KEY_ESCAPE = 0x001B,
     KEY_SPACE = 0x0020,
+    KEY_F3 = 0x3D00,
     KEY_UP = 0x4800,
     KEY_PAGE_UP = 0x4900,
     KEY_DOWN = 0x5000,

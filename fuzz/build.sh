@@ -28,6 +28,8 @@ declare -A seeds=(
   [packtext]="fuzz/packtext/seeds/*"
   [picture]="fuzz/picture/seeds/*"
   [manifest]="package/package.ini fuzz/manifest/seeds/*"
+  [fontsource]="fuzz/fontsource/seeds/*"
+  [crunch]="fuzz/crunch/seeds/*"
 )
 
 # The targets are those fuzz/targets.cmake lists.

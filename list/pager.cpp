@@ -1,10 +1,13 @@
 // The document pager: a status bar on row 1 and 24 rows of text below it,
-// moved by lines and by pages of 24 lines.
+// moved by lines and by pages of 24 lines, and words found in it (Ctrl+F,
+// F3).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "list/find.h"
 #include "list/list.h"
 #include "pc/machine.h"
 #include "vgl/vgl.h"
@@ -93,6 +96,101 @@ void tellView(const char* filename, int16_t top, int16_t linecount) {
     pcViewDocument(filename, top + 1, linecount, FIRST_TEXT_ROW - 1, LAST_ROW - 1);
 }
 
+// The words of the last find and the match it marked (line -1: none
+// marked). A move takes the mark away.
+struct Finding {
+    char words[FIND_MOST_WORDS + 1];
+    int16_t line, at, length;
+};
+
+void showMark(char** filebuf, const Finding& f, int16_t top, int on) {
+    if (f.line >= 0) Find_mark(filebuf[f.line], FIRST_TEXT_ROW + f.line - top, f.at, f.length, on, TEXT_ATTR);
+}
+
+// The top line of the last page.
+int16_t lastTop(int16_t linecount) { return linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0); }
+
+// Shows the first match at or after offset `at` of line `line`, or else the
+// first of the document with a notice that the search went on from the top:
+// its line on row 2 unless the last page is reached, the match marked.
+// Without a match the bell rings and nothing changes. Returns the top line.
+int16_t showMatch(char** filebuf, const char* filename, int16_t linecount, int16_t top, int16_t line, int16_t at,
+                  Finding& f) {
+    int16_t foundAt = 0;
+    int16_t found = Find_next(filebuf, linecount, line, at, f.words, &foundAt);
+    const bool wrapped = found < 0 && (line > 0 || at > 0);
+    if (wrapped) found = Find_next(filebuf, linecount, 0, 0, f.words, &foundAt);
+    if (found < 0) {
+        pcBell();
+        return top;
+    }
+    showMark(filebuf, f, top, 0);
+    const int16_t shown = std::min(found, lastTop(linecount));
+    if (shown != top) {
+        repaint(filebuf, shown, linecount);
+        tellView(filename, shown, linecount);
+    }
+    f.line = found, f.at = foundAt, f.length = int16_t(std::strlen(f.words));
+    showMark(filebuf, f, shown, 1);
+    if (wrapped) Find_notice(1, "End of the document reached: found from the top");
+    return shown;
+}
+
+// Ctrl+F asks for words on the status bar's row and finds them from the top
+// line on; F3 finds the next match after the one marked (from the top line
+// when none is), and asks first when nothing was asked yet.
+int16_t find(char** filebuf, const char* filename, int16_t linecount, int16_t top, int key, Finding& f) {
+    int16_t line = top, at = 0;
+    if (key == KEY_CTRL_F || !f.words[0]) {
+        char words[FIND_MOST_WORDS + 1];
+        if (!Find_prompt(1, words)) return top;
+        std::memcpy(f.words, words, sizeof words);
+    } else if (f.line >= 0) {
+        line = f.line, at = int16_t(f.at + 1);
+    }
+    return showMatch(filebuf, filename, linecount, top, line, at, f);
+}
+
+// The pager, opened at the first match of `words` when they are given.
+int page(char** filebuf, const char* filename, int16_t linecount, const char* words) {
+    linecount = std::clamp(linecount, int16_t(0), MaxFileSize);
+    const int16_t last = lastTop(linecount);
+    int16_t top = 0;
+    Finding f{};
+    f.line = -1;
+
+    vglTerm();
+    conWindow(1, 1, COLS, LAST_ROW);
+    conTextAttr(TEXT_ATTR);
+    repaint(filebuf, top, linecount);
+    tellView(filename, top, linecount);
+    if (words && words[0]) {
+        std::snprintf(f.words, sizeof f.words, "%s", words);
+        top = showMatch(filebuf, filename, linecount, top, 0, 0, f);
+    }
+
+    for (;;) {
+        if (!conKeyWaiting()) continue;
+        int key = conReadKeyCode();
+        if (key == KEY_ESCAPE) return 0;
+        if (key == KEY_CTRL_F || key == KEY_F3) {
+            top = find(filebuf, filename, linecount, top, key, f);
+            continue;
+        }
+        int16_t old = top;
+        top = moved(key, top, last);
+        if (top != old) {
+            showMark(filebuf, f, old, 0);
+            f.line = -1;
+        }
+        // The size of the move, not the key, decides how the screen changes.
+        if (top == old + 1) lineDown(filebuf, top, linecount);
+        else if (top == old - 1) lineUp(filebuf, top, linecount);
+        else if (top != old) repaint(filebuf, top, linecount);
+        if (top != old) tellView(filename, top, linecount);
+    }
+}
+
 }  // namespace
 
 int list(const char* txtfile, char** filebuf) {
@@ -101,26 +199,9 @@ int list(const char* txtfile, char** filebuf) {
 }
 
 int Draw_buffer(char** filebuf, const char* filename, int16_t linecount) {
-    linecount = std::clamp(linecount, int16_t(0), MaxFileSize);
-    const int16_t last = linecount > PAGE ? int16_t(linecount - PAGE) : int16_t(0);
-    int16_t top = 0;
+    return page(filebuf, filename, linecount, nullptr);
+}
 
-    vglTerm();
-    conWindow(1, 1, COLS, LAST_ROW);
-    conTextAttr(TEXT_ATTR);
-    repaint(filebuf, top, linecount);
-    tellView(filename, top, linecount);
-
-    for (;;) {
-        if (!conKeyWaiting()) continue;
-        int key = conReadKeyCode();
-        if (key == KEY_ESCAPE) return 0;
-        int16_t old = top;
-        top = moved(key, top, last);
-        // The size of the move, not the key, decides how the screen changes.
-        if (top == old + 1) lineDown(filebuf, top, linecount);
-        else if (top == old - 1) lineUp(filebuf, top, linecount);
-        else if (top != old) repaint(filebuf, top, linecount);
-        if (top != old) tellView(filename, top, linecount);
-    }
+int List_found(const char* txtfile, char** filebuf, const char* words) {
+    return page(filebuf, txtfile, Getfile(filebuf, txtfile), words);
 }

@@ -50,8 +50,13 @@ int Free_file() {
 }
 
 int16_t Getfile(char** filebuf, const char* filename) {
+    const int16_t n = Load_document(filebuf, filename);
+    return n < 0 ? int16_t(0) : n;
+}
+
+int16_t Load_document(char** filebuf, const char* filename) {
     PcFile* f = pcOpen(filename, 1);  // DOS text: CR dropped, 1Ah ends the file
-    if (!f) return 0;
+    if (!f) return -1;
     pcLimitRead(f, kMostInput);
     char gathered[LIST_LINE_BUFFER + 1];
     size_t length = 0;

@@ -12,8 +12,13 @@
 
 // The window: loaded as a module (pc/entry/window.cpp) so that nothing of
 // SDL is loaded unless a window is wanted. On failure `why` says why in a
-// line, without the program's name, and nothing is printed.
-int pcWindowStart(std::string& why);
+// line, without the program's name, and nothing is printed. `visibleOnly`:
+// SDL's drivers that show nobody anything (dummy, offscreen, evdev) count
+// as no display. Returns 0, PC_NO_WINDOW, or PC_DISPLAY_SILENT when the
+// display took the connection but did not answer in time (worth a word
+// even when the terminal stands in).
+enum { PC_NO_WINDOW = 1, PC_DISPLAY_SILENT = 2 };
+int pcWindowStart(std::string& why, bool visibleOnly);
 
 // The machine's calls the window module makes. The machine is the
 // executable's (there is one, whatever the front end), so the module links
@@ -24,6 +29,8 @@ struct PcWindowMachine {
     void (*keyDown)(uint8_t scan, int extended, uint16_t word);
     void (*keyUp)(uint8_t scan, int extended);
     void (*ctrlBreak)();
+    void (*pointerTap)(int col, int row);
+    void (*pointerScroll)(int lines);
     int (*numLock)();
     void (*setNumLock)(int on);
     int (*imageUpdate)(PcImage* im, bool* all, int* top, int* bottom);
@@ -36,7 +43,7 @@ struct PcWindowMachine {
 };
 // The module's own start, which pcWindowStart calls.
 extern "C" __attribute__((visibility("default"))) int pcWindowModuleStart(const PcWindowMachine* machine,
-                                                                          std::string* why);
+                                                                          std::string* why, int visibleOnly);
 
 // The terminal: on failure it prints its reason on stderr.
 int pcTerminalStart();

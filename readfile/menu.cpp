@@ -59,6 +59,7 @@ int Menu_loop(const MenuView& menu, MenuEnter enter) {
             case KEY_SPACE:
             case KEY_DOWN: i = moveDown(i, last); break;
             case KEY_UP: i = moveUp(i, last); break;
+            case KEY_CTRL_F: Find_package(menu); break;
             default: break;
         }
         // `enter` gets the entry by value, so it is current again afterwards.

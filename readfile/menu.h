@@ -22,9 +22,16 @@ using MenuEnter = int (*)(const MenuView& menu, int16_t entry);
 int Draw_labels(const char** labels, int16_t count, int col, int row);
 
 // The menu loop: draws the labels, then polls keys (Up, Down, Space, Enter,
-// Escape) and moves the highlight until Escape or until `enter` returns 0.
-// The caller has painted the screen behind the labels.
+// Escape) and moves the highlight until Escape or until `enter` returns 0;
+// Ctrl+F searches the package (Find_package). The caller has painted the
+// screen behind the labels.
 int Menu_loop(const MenuView& menu, MenuEnter enter);
+
+// Ctrl+F in a menu: asks for words on the help bar's row and lists the
+// documents that hold them in a results menu, from which Enter opens one at
+// its first match; Back or Escape comes back to `menu`, repainted. Without a
+// match the help bar's row says so for a moment and `menu` stays as it was.
+int Find_package(const MenuView& menu);
 
 // The repaint after an action in the document menus: clear the screen, the
 // title screen, the labels.

@@ -3,7 +3,8 @@
 # wake-ups a second at the idle main menu (context switches of all its
 # threads), while the cursor blinks and over SECONDS once the rest holds it
 # steady, and key to the end of the next present (p50, p99,
-# from READFILE_LATENCY_LOG) for Down and Up alternating in a document.
+# from READFILE_LATENCY_LOG) for Down and Up alternating in a document, then
+# the same for wheel notches and for clicks on the page's halves.
 #
 # usage: window.sh READFILE PACKAGE_DIR [SECONDS] [KEYS]
 set -u
@@ -38,8 +39,27 @@ sleep 2
 : >"$work/latency.log"
 for _ in $(seq $((keys / 2))); do xdotool key --delay 40 Down Up; done
 sleep 1
-sort -n "$work/latency.log" | awk '{ v[NR] = $1 } END {
-    if (NR == 0) { print "window: no latency samples"; exit 1 }
-    i50 = int(0.50 * NR); i99 = int(0.99 * NR); if (i50 < 1) i50 = 1; if (i99 < 1) i99 = 1
-    printf "window, key to present over %d keys: p50 %.2f ms, p99 %.2f ms\n", NR, v[i50] / 1000, v[i99] / 1000
-}'
+# latency WHAT: the figures of the log so far, which is then emptied.
+latency() {
+    sort -n "$work/latency.log" | awk -v what="$1" '{ v[NR] = $1 } END {
+        if (NR == 0) { print "window: no latency samples"; exit 1 }
+        i50 = int(0.50 * NR); i99 = int(0.99 * NR); if (i50 < 1) i50 = 1; if (i99 < 1) i99 = 1
+        printf "window, %s to present over %d: p50 %.2f ms, p99 %.2f ms\n", what, NR, v[i50] / 1000, v[i99] / 1000
+    }'
+    : >"$work/latency.log"
+}
+latency "key"
+# The pointer's path to the same keys: wheel notches down and up (three
+# lines each), then clicks on the lower and the upper half (PgDn, PgUp).
+read -r w h < <(xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+for _ in $(seq $((keys / 2))); do
+    xdotool mousemove --window "$wid" $((w / 2)) $((h / 2)) click 5 sleep 0.04 click 4 sleep 0.04
+done
+sleep 1
+latency "wheel notch"
+for _ in $(seq $((keys / 2))); do
+    xdotool mousemove --window "$wid" $((w / 2)) $((h * 3 / 4)) click 1 sleep 0.04 \
+        mousemove --window "$wid" $((w / 2)) $((h / 4)) click 1 sleep 0.04
+done
+sleep 1
+latency "click"

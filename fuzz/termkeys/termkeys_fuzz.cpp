@@ -5,7 +5,8 @@
 // decoder's paste state carried from read to read. The first byte sets the
 // decoder up (UTF-8 or Latin-1, release reports or not). Checked: the
 // service never asks to be woken at a time already past (the front end would
-// spin); the backlog and the undecoded bytes stay within their bounds;
+// spin); the backlog, the mouse reports and the undecoded bytes stay within
+// their bounds;
 // without release reports every key pressed is released once the terminal
 // has been quiet long enough; and after that quiet no state is left that
 // could trap the user: no paste is open, and a cursor key that a slow link
@@ -59,6 +60,10 @@ void service(TermInput* in, long long now) {
     check(in->backlog.size() <= 2 * TERM_BACKLOG_MAX);
     check(in->decoder.pending.size() - in->decoder.used <= kMaxUndecoded);
     while (pcKeysQueued()) lastWord = pcReadKey();  // the program takes its keys
+    // The front end takes the mouse reports: a tap or a notch on a cell.
+    check(in->pointer.size() <= TERM_POINTER_MAX);
+    for (const TermEvent& ev : in->pointer) check(ev.key >= TP_TAP && ev.key <= TP_WHEEL_DOWN && ev.a >= 0 && ev.b >= 0);
+    in->pointer.clear();
 }
 
 void feed(TermInput* in, const char* bytes, size_t n, long long now) {

@@ -19,7 +19,7 @@ int startFrontEnd(const PcAbout& about, PcFrontEnd choice) {
         case PC_FRONTEND_TERMINAL:
             return pcTerminalStart();
         case PC_FRONTEND_WINDOW:
-            if (pcWindowStart(why) == 0) return 0;
+            if (pcWindowStart(why, false) == 0) return 0;
             std::fprintf(stderr, "%s: %s\n", about.name, why.c_str());
             return PC_EXIT_NO_HOST;
         case PC_FRONTEND_AUTO:
@@ -27,9 +27,13 @@ int startFrontEnd(const PcAbout& about, PcFrontEnd choice) {
     }
     // Falling back to the terminal is the ordinary case, not worth a word;
     // the reason there is no window matters only when there is no terminal
-    // either (the terminal says why it cannot run).
-    if (pcWindowStart(why) == 0 || pcTerminalStart() == 0) return 0;
-    std::fprintf(stderr, "%s: %s\n", about.name, why.c_str());
+    // either (the terminal says why it cannot run), or when a display was
+    // there but did not answer.
+    const int window = pcWindowStart(why, true);
+    if (window == 0) return 0;
+    if (window == PC_DISPLAY_SILENT) std::fprintf(stderr, "%s: %s; using the terminal\n", about.name, why.c_str());
+    if (pcTerminalStart() == 0) return 0;
+    if (window != PC_DISPLAY_SILENT) std::fprintf(stderr, "%s: %s\n", about.name, why.c_str());
     return 1;
 }
 

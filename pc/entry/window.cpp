@@ -21,30 +21,32 @@
 // where an executable of the tree finds it, relative to its own folder.
 extern const char* const pcWindowModule __attribute__((weak));
 
-int pcWindowStart(std::string& why) {
+int pcWindowStart(std::string& why, bool visibleOnly) {
     // Only a desktop's display will do; without one SDL is not even loaded.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
         why = "no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return 1;
+        return PC_NO_WINDOW;
     }
     const std::string path =
         &pcWindowModule ? pcWindowModule : pcBesideExecutable(READFILE_MODULES_FROM_BIN "/readfile-window.so");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         why = std::string("cannot load the window front end: ") + dlerror();
-        return 1;
+        return PC_NO_WINDOW;
     }
     auto start = reinterpret_cast<decltype(&pcWindowModuleStart)>(dlsym(module, "pcWindowModuleStart"));
     if (!start) {
         why = std::string("cannot load the window front end: ") + dlerror();
         dlclose(module);
-        return 1;
+        return PC_NO_WINDOW;
     }
     static const PcWindowMachine machine = {
         .setHost = pcSetHost,
         .keyDown = pcKeyDown,
         .keyUp = pcKeyUp,
         .ctrlBreak = pcCtrlBreak,
+        .pointerTap = pcPointerTap,
+        .pointerScroll = pcPointerScroll,
         .numLock = pcNumLock,
         .setNumLock = pcSetNumLock,
         .imageUpdate = pcImageUpdate,
@@ -56,5 +58,5 @@ int pcWindowStart(std::string& why) {
         .exit = pcExit,
     };
     // Left loaded even when it fails: SDL may have left handlers behind.
-    return start(&machine, &why);
+    return start(&machine, &why, visibleOnly);
 }

@@ -82,7 +82,7 @@ bool psfParse(const std::vector<uint8_t>& f, PsfFont& font, std::string& error) 
     }
     size_t tableAt = offset + count * font.charSize;
     if (font.width <= 0 || font.height <= 0 || count > 65536 || font.charSize > 4096 ||
-        font.charSize < size_t((font.width + 7) / 8 * font.height) || tableAt > f.size()) {
+        font.charSize < (size_t(font.width) + 7) / 8 * size_t(font.height) || tableAt > f.size()) {
         error = "PSF font is truncated or malformed";
         return false;
     }

@@ -29,7 +29,7 @@ const NamedKey kNamedKeys[] = {
     {"CtrlHome", PCK_HOME, PC_MOD_CTRL},  {"CtrlEnd", PCK_END, PC_MOD_CTRL},
     {"CtrlPgUp", PCK_PGUP, PC_MOD_CTRL},  {"CtrlPgDn", PCK_PGDN, PC_MOD_CTRL},
     {"CtrlLeft", PCK_LEFT, PC_MOD_CTRL},  {"CtrlRight", PCK_RIGHT, PC_MOD_CTRL},
-    {"F11", PCK_F11, 0},           {"F12", PCK_F12, 0},             {"CtrlC", PCK_C, PC_MOD_CTRL},
+    {"F11", PCK_F11, 0},           {"F12", PCK_F12, 0},
 };
 
 HeadlessKey press(const PcKey& key, int mods) {
@@ -237,6 +237,11 @@ bool headlessKey(const std::string& token, HeadlessKey& key) {
             return true;
         }
     }
+    // CtrlA to CtrlZ: a letter key with Ctrl, which types its control character.
+    if (token.size() == 5 && token.compare(0, 4, "Ctrl") == 0 && token[4] >= 'A' && token[4] <= 'Z') {
+        key = press(*pcKeyForChar(char(token[4] - 'A' + 'a')), PC_MOD_CTRL);
+        return true;
+    }
     if (token == "CtrlBreak") {
         key = {HeadlessKey::Break, 0, 0, 0};
         return true;
@@ -288,10 +293,11 @@ bool headlessParse(int argc, char** argv, HeadlessOptions& o, std::string& error
                 pos = end;
             }
         } else if (option == "--heap") {
-            char* end = nullptr;
+            // Plain decimal digits only: no sign, blank, base prefix or exponent.
+            bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
             errno = 0;
-            unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end || errno || value[0] == '-' || bytes == 0) {
+            unsigned long long bytes = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
+            if (errno || bytes == 0) {
                 error = "--heap takes a positive number of bytes, not '" + value + "'";
                 return false;
             }

@@ -239,8 +239,28 @@ void csiReply(const CsiParams& p, char marker, char final, TermEvent* ev) {
     }
 }
 
+// A mouse report's button code: bits 0-1 the button, 4 8 16 the modifiers
+// (ignored), 32 a motion, 64 the wheel. Kept: the first button pressed, and
+// the wheel's notches.
+void pointer(int code, bool press, int col, int row, TermEvent* ev) {
+    const int button = code & ~(4 | 8 | 16);
+    const int what = !press ? 0 : button == 0 ? TP_TAP : button == 64 ? TP_WHEEL_UP : button == 65 ? TP_WHEEL_DOWN : 0;
+    if (!what || col < 0 || row < 0) return;
+    ev->type = TE_POINTER;
+    ev->key = what;
+    ev->a = col;
+    ev->b = row;
+}
+
 size_t parseCsi(TermDecoder* d, std::string_view s, TermEvent* ev) {
     size_t k = 2;
+    // The older mouse report, CSI M and three bytes of 32 + button, column
+    // and row (1-based): a terminal without the SGR form sends it.
+    if (s.size() > 2 && s[2] == 'M') {
+        if (s.size() < 6) return 0;
+        pointer(uint8_t(s[3]) - 32, (uint8_t(s[3]) & 3) != 3, uint8_t(s[4]) - 33, uint8_t(s[5]) - 33, ev);
+        return 6;
+    }
     char marker = 0;
     if (k < s.size() && s[k] >= 0x3C && s[k] <= 0x3F) marker = s[k++];
     size_t paramsFrom = k;
@@ -254,7 +274,9 @@ size_t parseCsi(TermDecoder* d, std::string_view s, TermEvent* ev) {
     CsiParams p;
     parseParams(s, paramsFrom, paramsTo, &p);
     if (intermediates) return k + 1;
-    if (marker) csiReply(p, marker, char(final), ev);
+    if (marker == '<' && (final == 'M' || final == 'm')) {  // SGR mouse: CSI < button ; column ; row M (m: release)
+        pointer(param(p, 0, 0, 0), final == 'M', param(p, 1, 0, 0) - 1, param(p, 2, 0, 0) - 1, ev);
+    } else if (marker) csiReply(p, marker, char(final), ev);
     else if (final == 't') csiReply(p, 0, 't', ev);
     else csiKey(d, p, char(final), ev);
     if (ev->type >= TE_PRESS && ev->type <= TE_RELEASE && !ev->key) ev->type = 0;

@@ -1,5 +1,6 @@
-// Terminal input bytes -> key events and the terminal's answers to our
-// queries. Knows the xterm sequences with their modifier forms, SS3 keys,
+// Terminal input bytes -> key events, mouse reports (xterm's SGR form and
+// its older one) and the terminal's answers to our queries. Knows the
+// xterm sequences with their modifier forms, SS3 keys,
 // the kitty keyboard protocol (with release events), bracketed paste, UTF-8,
 // and any extra key strings the terminal's description adds.
 #pragma once
@@ -15,6 +16,7 @@ enum TermEventType {
     TE_REPEAT,
     TE_RELEASE,
     TE_PASTE,          // one key of a bracketed paste
+    TE_POINTER,        // a mouse report; key = TermPointer, a = column, b = row (0-based terminal cells)
     TE_REPLY_DA,       // primary device attributes; a = 1 when sixel graphics are listed
     TE_REPLY_KEYBOARD, // kitty keyboard flags; a = the flags
     TE_REPLY_GRAPHICS, // kitty graphics query; a = 1 when it answered OK
@@ -22,6 +24,10 @@ enum TermEventType {
     TE_REPLY_PIXELS,   // text area size in pixels; a = width, b = height
     TE_REPLY_GEOMETRY, // the largest sixel image; a = width, b = height
 };
+
+// What a mouse report did: only these are kept (releases, drags, other
+// buttons are dropped).
+enum TermPointer { TP_TAP = 1, TP_WHEEL_UP, TP_WHEEL_DOWN };
 
 struct TermEvent {
     int type;

@@ -79,6 +79,10 @@ constexpr char kBracketedPasteOff[] = "\x1b[?2004l";
 // What the terminal puts around pasted text while bracketed paste is on.
 constexpr char kPasteStart[] = "\x1b[200~";
 constexpr char kPasteEnd[] = "\x1b[201~";
+// Mouse reports: presses and releases (1000), in the SGR form (1006) that
+// any column and row fit in.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
 // Synchronized output: the terminal holds its display until the end mark;
 // others ignore the mode.
 constexpr char kSynchronizedBegin[] = "\x1b[?2026h";

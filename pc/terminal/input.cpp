@@ -90,7 +90,9 @@ void decode(TermInput* in, int flush) {
     TermEvent ev;
     while (termDecoderNext(&in->decoder, &ev, flush)) {
         if (ev.type >= TE_REPLY_DA) in->replies.push_back(ev);
-        else if (!actsAtOnce(in, ev)) hold(in, ev);
+        else if (ev.type == TE_POINTER) {
+            if (!in->blind && in->pointer.size() < TERM_POINTER_MAX) in->pointer.push_back(ev);
+        } else if (!actsAtOnce(in, ev)) hold(in, ev);
     }
 }
 

@@ -26,10 +26,15 @@ constexpr int TERM_QUEUE_AHEAD = 64;
 // as a PC's full keyboard buffer drops them.
 constexpr size_t TERM_BACKLOG_MAX = 4096;
 
+// Mouse reports kept for the caller between two of its looks: more in the
+// meantime are a flood, and dropped.
+constexpr size_t TERM_POINTER_MAX = 64;
+
 struct TermInput {
     TermDecoder decoder;
     std::deque<TermEvent> backlog;  // decoded, not yet delivered
     std::vector<TermEvent> replies; // answers to our queries, for the caller
+    std::vector<TermEvent> pointer; // mouse reports, for the caller to take (none while blind)
     struct Held {
         TermPcKey key;
         long long releaseAt;

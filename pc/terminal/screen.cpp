@@ -20,8 +20,15 @@ constexpr size_t kSynchronizedFrom = 4096;
 
 const TermCell kSurroundCell = {U' ', TERM_SURROUND, TERM_SURROUND, 0};
 
-// Where erasing does not paint: blanks written over the terminal outside
-// the grid area (the grid's own blanks are the grid's to write).
+// Where erasing does not paint, every blank of the surround is sent: on a
+// huge terminal that is megabytes a screen (4 GB at 65535x65535). Only a
+// box of this size around the middle is painted black; past it the
+// terminal keeps its own colours. It holds the largest half-block picture
+// (320x120 cells) and the terminals people use.
+constexpr int kPaintedCols = 320, kPaintedRows = 120;
+
+// Blanks written over the painted box outside the grid area (the grid's
+// own blanks are the grid's to write).
 void paintSurround(TermScreen* s, std::string& out) {
     termSetColours(s->caps, &s->pen, kSurroundCell, out);
     auto blanks = [&](int col, int row, int n) {
@@ -29,12 +36,15 @@ void paintSurround(TermScreen* s, std::string& out) {
         out += esc::cursorTo(col, row) + std::string(size_t(n), ' ');
         s->pen.curCol = s->pen.curRow = -1;
     };
-    for (int r = 0; r < s->rows; r++) {
+    const int boxLeft = std::max(0, s->cols / 2 - kPaintedCols / 2), boxRight = std::min(s->cols, boxLeft + kPaintedCols);
+    const int boxTop = std::max(0, s->rows / 2 - kPaintedRows / 2), boxBottom = std::min(s->rows, boxTop + kPaintedRows);
+    const int gridRight = s->left + s->gridCols;
+    for (int r = boxTop; r < boxBottom; r++) {
         if (r < s->top || r >= s->top + s->gridRows) {
-            blanks(0, r, s->cols);
+            blanks(boxLeft, r, boxRight - boxLeft);
         } else {
-            blanks(0, r, s->left);
-            blanks(s->left + s->gridCols, r, s->cols - s->left - s->gridCols);
+            blanks(boxLeft, r, s->left - boxLeft);
+            blanks(gridRight, r, boxRight - gridRight);
         }
     }
 }

@@ -153,7 +153,7 @@ std::string restoreBytes(const TermInfo& info, const Answers& a) {
     std::string r = std::string(esc::kResetRegion) + esc::kResetAttributesFull;
     if (a.graphics) r += esc::kKittyDeleteImages;
     if (a.keyboard) r += esc::kKeyboardPop;
-    r += esc::kBracketedPasteOff;
+    r += std::string(esc::kBracketedPasteOff) + esc::kMouseOff;
     if (a.palette) r += esc::kPaletteReset;
     if (info.caps.cursorShape) r += esc::kDefaultCursorShape;
     r += std::string(esc::kShowCursor) + esc::kAlternateScreenOff;
@@ -257,6 +257,35 @@ void serviceSignals() {
     }
 }
 
+// ---- the pointer
+
+constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
+
+// The text page cell under terminal cell (col, row): through where the grid sits
+// and, in a terminal a row short, the page row its view shows there. A cell
+// off the page stays off it (a click there counts only where any click does).
+void pageCellAt(int col, int row, int* pageCol, int* pageRow) {
+    const TermScreen& s = term->screen;
+    *pageCol = col - s.left;
+    *pageRow = row - s.top;
+    const std::vector<int>& from = term->view.from;
+    const bool shortView = pcMode() != PC_MODE_VGA && s.gridRows == int(PC_TEXT_ROWS) - 1;
+    if (shortView && *pageRow >= 0 && *pageRow < int(from.size())) *pageRow = from[size_t(*pageRow)];
+}
+
+void actOnPointer() {
+    for (const TermEvent& ev : term->input.pointer) {
+        if (ev.key == TP_TAP) {
+            int col, row;
+            pageCellAt(ev.a, ev.b, &col, &row);
+            pcPointerTap(col, row);
+        } else {
+            pcPointerScroll(ev.key == TP_WHEEL_DOWN ? kWheelLines : -kWheelLines);
+        }
+    }
+    term->input.pointer.clear();
+}
+
 void hangUp() {
     termTtyRestore();
     signal(SIGHUP, SIG_DFL);
@@ -269,6 +298,7 @@ void poll() {
     serviceSignals();
     termInputService(&term->input, now());
     term->input.replies.clear();
+    actOnPointer();
 }
 
 // Sleeps in poll() until `until`, input, a signal, or what the input waits
@@ -342,7 +372,7 @@ int pcTerminalStart() {
     termPictureSetup(&term->picture, a.graphics ? TERM_PICTURE_KITTY : a.sixel ? TERM_PICTURE_SIXEL : TERM_PICTURE_BLOCKS,
                      cols, rows, a.pixels);
 
-    std::string modes = esc::kBracketedPasteOn;
+    std::string modes = std::string(esc::kBracketedPasteOn) + esc::kMouseOn;
     if (a.keyboard) modes += esc::keyboardPush(kKittyKeyFlags);
     termTtyWrite(modes);
     term->setup = screenOn + modes;

@@ -95,14 +95,28 @@ void drainInput() {
     }
 }
 
-void writeAll(const char* p, size_t n) {
+// Whether a termTtyWrite is under way, and how many times the terminal has
+// been handed back: a hand-back in the middle of one may find a string (a
+// sixel image's DCS) or a control sequence open, and the rest of it must
+// not follow once the terminal is back as it was.
+volatile sig_atomic_t writing;
+volatile sig_atomic_t handBacks;
+// CAN abandons any escape or control sequence, a string included; ST ends
+// a string where a terminal goes on past CAN. Outside one both do nothing.
+constexpr char kEndOpenSequence[] = "\x18\x1b\\";
+
+// Writes everything, unless the terminal is handed back meanwhile (false).
+bool writeAll(const char* p, size_t n) {
+    const sig_atomic_t handBacksBefore = handBacks;
     while (n) {
         ssize_t w = write(fd, p, n);
+        if (handBacks != handBacksBefore) return false;
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;  // the terminal is gone: nothing more to do
+        if (w <= 0) return false;  // the terminal is gone: nothing more to do
         p += w;
         n -= size_t(w);
     }
+    return true;
 }
 
 // Keys typed before we switch are kept (TCSANOW): they are the user's
@@ -125,6 +139,8 @@ void enterRaw() {
 void putBack(bool forGood) {
     if (restored || fd < 0) return;
     restored = 1;
+    handBacks = handBacks + 1;
+    if (writing) writeAll(kEndOpenSequence, sizeof kEndOpenSequence - 1);
     writeAll(restoreBytes, restoreLen);
     if (forGood) drainInput();
     tcsetattr(fd, forGood ? TCSAFLUSH : TCSADRAIN, &saved);
@@ -237,7 +253,11 @@ void termTtySetPasteOpen(int open) { pasteOpen = open; }
 
 void termTtySuspend() { raise(SIGTSTP); }
 
-void termTtyWrite(const std::string& bytes) { writeAll(bytes.data(), bytes.size()); }
+void termTtyWrite(const std::string& bytes) {
+    writing = 1;
+    writeAll(bytes.data(), bytes.size());
+    writing = 0;
+}
 
 int termTtyWait(long long ns) {
     pollfd p[2] = {{fd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};

@@ -29,7 +29,10 @@ void termTtySetPasteOpen(int open);
 // (keeping what is typed), and taken again on SIGCONT.
 void termTtySuspend();
 
-// Writes everything, retrying on interruption.
+// Writes everything, retrying on interruption: whole escape sequences and
+// strings. When the terminal is handed back meanwhile (a stop, a fatal
+// signal) whatever of them is open is ended first, and the rest is dropped:
+// after a stop the screen is drawn afresh.
 void termTtyWrite(const std::string& bytes);
 
 // Waits up to `ns` nanoseconds for input; returns 1 when there is some,

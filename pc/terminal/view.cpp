@@ -74,7 +74,8 @@ void termViewPick(TermView* v, const TermGrid& page, int rows, long long now, Te
     v->first = std::clamp(v->first, 0, page.rows - rows);
     v->last = page.cells;
 
-    std::vector<int> from(static_cast<size_t>(rows));  // the page row each terminal row shows
+    std::vector<int>& from = v->from;
+    from.resize(static_cast<size_t>(rows));
     for (int k = 0; k < rows; k++) from[size_t(k)] = v->first + k;
     if (v->peek && rows < page.rows) {
         if (v->first > 0) from.front() = 0;  // row 1 over row 2

@@ -25,6 +25,7 @@ struct TermView {
     int peek = 0;                // the hidden edge row is shown over its neighbour
     long long peekUntil = 0;     // steady-clock nanoseconds
     std::vector<TermCell> last;  // the page last seen
+    std::vector<int> from;       // the page row each row shown shows, as last picked
 };
 
 // Forgets the page (a new terminal size).

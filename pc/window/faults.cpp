@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cerrno>  // program_invocation_short_name
 #include <csignal>
@@ -14,6 +15,7 @@ namespace {
 
 volatile sig_atomic_t displayGone;
 volatile sig_atomic_t quitSignal;
+volatile sig_atomic_t starting;  // the window is not up yet
 struct sigaction sdlOnTerm, sdlOnInt;
 
 // Xlib calls this when the connection to the server breaks, and exits if it
@@ -43,7 +45,10 @@ int onXError(Display* display, XErrorEvent* e) {
 }
 
 // SDL turns SIGINT and SIGTERM into its quit event; note which it was.
+// Before the window is up nothing would read that event (SDL may be waiting
+// on a display that does not answer): end at once, with nothing to put back.
 void onQuitSignal(int sig) {
+    if (starting) _exit(sig == SIGTERM ? PC_EXIT_TERMINATED : PC_EXIT_BREAK);
     quitSignal = sig;
     const struct sigaction& next = sig == SIGTERM ? sdlOnTerm : sdlOnInt;
     if (next.sa_handler != SIG_DFL && next.sa_handler != SIG_IGN) next.sa_handler(sig);
@@ -58,13 +63,18 @@ void chain(int sig, struct sigaction& previous) {
 
 }  // namespace
 
+void windowCatchStartSignals() {
+    starting = 1;
+    chain(SIGTERM, sdlOnTerm);
+    chain(SIGINT, sdlOnInt);
+}
+
 void windowCatchHostFaults() {
     if (!std::strcmp(SDL_GetCurrentVideoDriver(), "x11")) {
         XSetIOErrorHandler(onDisplayGone);
         XSetErrorHandler(onXError);  // SDL sets its own around the errors it expects
     }
-    chain(SIGTERM, sdlOnTerm);
-    chain(SIGINT, sdlOnInt);
+    starting = 0;
 }
 
 bool windowDisplayGone() { return displayGone; }

@@ -3,7 +3,11 @@
 // client, and termination signals.
 #pragma once
 
-// Installs the handlers; call once SDL's video is up.
+// Takes SIGINT and SIGTERM over from SDL; call once SDL's events are up,
+// before its video: until windowCatchHostFaults they end the program at once.
+void windowCatchStartSignals();
+// Installs the display's handlers, and lets the signals become SDL's quit
+// event; call once the window is up.
 void windowCatchHostFaults();
 // Whether the display or the window has gone: nothing may be asked of it then.
 bool windowDisplayGone();

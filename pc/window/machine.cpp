@@ -15,6 +15,8 @@ void pcSetHost(const PcHost* host) { pc->setHost(host); }
 void pcKeyDown(uint8_t scan, int extended, uint16_t word) { pc->keyDown(scan, extended, word); }
 void pcKeyUp(uint8_t scan, int extended) { pc->keyUp(scan, extended); }
 void pcCtrlBreak() { pc->ctrlBreak(); }
+void pcPointerTap(int col, int row) { pc->pointerTap(col, row); }
+void pcPointerScroll(int lines) { pc->pointerScroll(lines); }
 int pcNumLock() { return pc->numLock(); }
 void pcSetNumLock(int on) { pc->setNumLock(on); }
 int pcImageUpdate(PcImage* im, bool* all, int* top, int* bottom) { return pc->imageUpdate(im, all, top, bottom); }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/machine.h"
 #include "pc/window/icon.h"
 #include "pc/scale.h"
 
@@ -175,3 +176,35 @@ void windowScreenToggleFullscreen() {
     XMoveResizeWindow(display, x, to.x, to.y, unsigned(to.w), unsigned(to.h));
     XFlush(display);
 }
+
+namespace {
+
+// Window coordinates to the surface's pixels, which differ on a display
+// that scales windows; the picture's place in the window.
+SDL_Rect pictureInWindow() {
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s) return {0, 0, 0, 0};
+    int w, h;
+    SDL_GetWindowSize(window, &w, &h);
+    const SDL_Rect p = pictureRect(s);
+    if (s->w <= 0 || s->h <= 0) return {0, 0, 0, 0};
+    return {p.x * w / s->w, p.y * h / s->h, p.w * w / s->w, p.h * h / s->h};
+}
+
+// Rounds towards minus infinity, so that a point left of or above the
+// picture is off the page.
+int floorDiv(long long a, long long b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+}  // namespace
+
+void windowScreenCellAt(int x, int y, int* col, int* row) {
+    const SDL_Rect p = pictureInWindow();
+    if (p.w <= 0 || p.h <= 0) {
+        *col = *row = -1;
+        return;
+    }
+    *col = floorDiv((long long)(x - p.x) * PC_TEXT_COLS, p.w);
+    *row = floorDiv((long long)(y - p.y) * PC_TEXT_ROWS, p.h);
+}
+
+int windowScreenPictureHeight() { return pictureInWindow().h; }

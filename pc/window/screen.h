@@ -12,3 +12,10 @@ void windowScreenClose();
 // (exclusive) changed since the last one shown; `all` redraws everything.
 void windowScreenPresent(const uint32_t* rgb, int width, int height, int top, int bottom, bool all);
 void windowScreenToggleFullscreen();
+
+// The text cell (80x25 over the picture, 0-based) under window point
+// (x, y), in the window's coordinates; a point off the picture gives a
+// cell off the page.
+void windowScreenCellAt(int x, int y, int* col, int* row);
+// The height of the picture in the window's coordinates (0: not shown yet).
+int windowScreenPictureHeight();

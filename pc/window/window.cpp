@@ -4,9 +4,11 @@
 // display in.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "pc/display.h"
@@ -14,8 +16,10 @@
 #include "pc/host.h"
 #include "pc/image.h"
 #include "pc/pacer.h"
+#include "pc/window/answer.h"
 #include "pc/window/beep.h"
 #include "pc/window/faults.h"
+#include "pc/window/gesture.h"
 #include "pc/window/keyboard.h"
 #include "pc/window/machine.h"
 #include "pc/window/screen.h"
@@ -34,8 +38,9 @@ int64_t now() {
 PcImage image;  // the display as last presented
 PcPacer pacer;
 
-// READFILE_LATENCY_LOG: one line per key press, the microseconds from the
-// press reaching the program to the end of the next present.
+// READFILE_LATENCY_LOG: one line per key press (or click, or wheel notch),
+// the microseconds from the press reaching the program to the end of the
+// next present.
 FILE* latencyLog;
 int64_t keyPressedAt;
 
@@ -69,8 +74,57 @@ bool isCtrlC(const SDL_KeyboardEvent& k) {
            !(k.keysym.mod & (KMOD_ALT | KMOD_SHIFT));
 }
 
+// ---- the pointer: mouse and touch
+
+constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
+WindowFinger finger;
+
+// An input the latency log times, from here to the end of the next present.
+void noteInput() {
+    if (latencyLog && !keyPressedAt) keyPressedAt = now();
+}
+
+void tapAt(int x, int y) {
+    noteInput();
+    int col, row;
+    windowScreenCellAt(x, y, &col, &row);
+    pcPointerTap(col, row);
+}
+
+// Touch: SDL's mouse events made from touches are left aside, so that a
+// swipe does not also tap where it began.
+void touch(const SDL_TouchFingerEvent& t) {
+    int w, h;
+    SDL_GetWindowSize(SDL_GetWindowFromID(t.windowID), &w, &h);
+    if (t.type == SDL_FINGERDOWN) {
+        windowFingerDown(&finger, t.fingerId, t.y);
+    } else if (t.type == SDL_FINGERMOTION) {
+        const float rowHeight = float(windowScreenPictureHeight()) / float(PC_TEXT_ROWS) / float(std::max(1, h));
+        if (int lines = windowFingerMove(&finger, t.fingerId, t.y, rowHeight)) pcPointerScroll(lines);
+    } else if (windowFingerUp(&finger, t.fingerId)) {
+        tapAt(int(t.x * float(w)), int(t.y * float(h)));
+    }
+}
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:  // the primary button only: a right click does nothing
+            pcPacerKeyEvent(&pacer);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) tapAt(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || !e.wheel.y) break;
+            pcPacerKeyEvent(&pacer);
+            noteInput();
+            // Up (away from the user) is negative lines: towards the start.
+            pcPointerScroll((e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y) * kWheelLines);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            pcPacerKeyEvent(&pacer);
+            touch(e.tfinger);
+            break;
         case SDL_QUIT:  // the window closed (or SIGINT, SIGTERM)
             pcExit(windowQuitStatus());
         case SDL_KEYDOWN:
@@ -84,7 +138,7 @@ void handle(const SDL_Event& e) {
             // Input for the program even when the keyboard trap takes it
             // and nothing reaches the queue, so it ends a rest.
             pcPacerKeyEvent(&pacer);
-            if (e.type == SDL_KEYDOWN && latencyLog && !keyPressedAt) keyPressedAt = now();
+            if (e.type == SDL_KEYDOWN) noteInput();
             windowKeyEvent(e.key);
             if (isCtrlC(e.key)) pcCtrlBreak();  // at once, whatever keys are queued before it
             break;
@@ -131,9 +185,37 @@ void shutdown(int) {
 
 const PcHost kHost = {idle, bell, nullptr, shutdown};
 
+// ---- the start
+
+// How long a display may take to answer before the terminal stands in; a
+// display over a slow network answers in well under a second.
+constexpr int kAnswerWithinMs = 5000;
+
+// SDL's video drivers that show nothing on any screen.
+bool showsNothing(const char* driver) {
+    for (const char* invisible : {"dummy", "offscreen", "evdev"}) {
+        if (!SDL_strcasecmp(driver, invisible)) return true;
+    }
+    return false;
+}
+
+// Whether every driver of a comma-separated list is one of `names`.
+bool driversAmong(const std::string& drivers, std::initializer_list<const char*> names) {
+    size_t at = 0;
+    do {
+        const size_t end = std::min(drivers.find(',', at), drivers.size());
+        const std::string driver = drivers.substr(at, end - at);
+        if (std::none_of(names.begin(), names.end(), [&](const char* n) { return !SDL_strcasecmp(driver.c_str(), n); })) {
+            return false;
+        }
+        at = end + 1;
+    } while (at <= drivers.size());
+    return !drivers.empty();
+}
+
 }  // namespace
 
-int pcWindowModuleStart(const PcWindowMachine* machine, std::string* why) {
+int pcWindowModuleStart(const PcWindowMachine* machine, std::string* why, int visibleOnly) {
     windowTakeMachine(machine);
     const char* name = program_invocation_short_name;
     // Only a desktop's display will do: SDL would otherwise go on to the
@@ -148,19 +230,37 @@ int pcWindowModuleStart(const PcWindowMachine* machine, std::string* why) {
         drivers += drivers.empty() ? "wayland" : ",wayland";
         where += (where.empty() ? "WAYLAND_DISPLAY=" : " or WAYLAND_DISPLAY=") + std::string(w);
     }
-    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && where.empty()) {
-        where = std::string("SDL_VIDEODRIVER=") + forced;
-    }
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && where.empty()) where = std::string("SDL_VIDEODRIVER=") + forced;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const std::string wanted = forced ? forced : drivers;
+    if (driversAmong(wanted, {"x11", "wayland"}) &&
+        windowDisplayAnswers(kAnswerWithinMs, driversAmong(wanted, {"x11"})) == WINDOW_SILENT) {
+        *why = "the display (" + where + ") did not answer within " + std::to_string(kAnswerWithinMs / 1000) + " s";
+        return PC_DISPLAY_SILENT;
+    }
+    // SDL's events first, whose signal handlers ours take over, then its
+    // video, which may still wait on a display that stopped answering.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        *why = std::string("cannot start SDL: ") + SDL_GetError();
+        return PC_NO_WINDOW;
+    }
+    windowCatchStartSignals();
     // SDL's own words here ("x11 not available") say less than this does.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *why = "cannot open a window on " + where;
-        return 1;
+        SDL_Quit();
+        return PC_NO_WINDOW;
+    }
+    if (visibleOnly && showsNothing(SDL_GetCurrentVideoDriver())) {
+        *why = std::string("SDL's video driver ") + SDL_GetCurrentVideoDriver() + " shows no window";
+        SDL_Quit();
+        return PC_NO_WINDOW;
     }
     if (windowScreenOpen(name) != 0) {
         *why = "cannot open a window on " + where + ": " + SDL_GetError();
         SDL_Quit();
-        return 1;
+        return PC_NO_WINDOW;
     }
     windowCatchHostFaults();
     SDL_StartTextInput();

@@ -8,7 +8,7 @@ print; then readfile in a pseudo-terminal, to see that falling back to the
 terminal on its own says nothing, and that a display that does not answer
 is named when a window is asked for.
 """
-import os, shutil, signal, subprocess, sys, tempfile
+import os, shutil, signal, subprocess, sys, tempfile, time
 
 import terminal_run
 
@@ -58,6 +58,10 @@ CASES = [
     (headless, ['--help'], {}, 0, 'out', 'Usage: readfile-headless [--dir DIR] [--keys "KEY KEY ..."] [--heap BYTES]'),
     (headless, ['--keys', 'Enter', '--version'], {}, 0, 'out', 'readfile-headless ' + version),
     (headless, ['--bogus', '1'], {}, 64, 'err', 'readfile-headless: unknown option --bogus'),
+    # --heap takes plain decimal digits and nothing else.
+    *[(headless, ['--heap', value], {}, 64, 'err',
+       "readfile-headless: --heap takes a positive number of bytes, not '%s'" % value)
+      for value in [' 5', '5 ', '+5', '-3', '0x100', '1e3', '0', '', '99999999999999999999999']],
     (headless, ['--dir', missing], {}, 64, 'err',
      'readfile-headless: cannot enter %s: No such file or directory' % missing),
     (vgldemo, ['--help'], {}, 0, 'out', 'Usage: vgldemo [--frontend window|terminal] [--help] [--version] [-- ARG...]'),
@@ -150,6 +154,63 @@ if status == 143 and err == '':
     print('ok: SIGTERM in the terminal: 143')
 else:
     fail('SIGTERM in the terminal: status %d, stderr %r' % (status, err))
+
+# SDL's drivers that show nothing are no display; asked for by name they
+# still run (here until SIGTERM).
+for driver in ['dummy', 'offscreen', 'evdev']:
+    shown = bytearray()
+    status, err = run_in_terminal([package], {'SDL_VIDEODRIVER': driver}, shown=shown)
+    if status == 130 and err == '' and b'\x1b[?1049h' in shown:
+        print('ok: SDL_VIDEODRIVER=%s: the terminal, without a word' % driver)
+    else:
+        fail('SDL_VIDEODRIVER=%s: status %d, stderr %r' % (driver, status, err))
+status, err = run_in_terminal(['--frontend', 'window', package], {'SDL_VIDEODRIVER': 'dummy'},
+                              keys=(2.0, signal.SIGTERM))
+if status == 143:
+    print('ok: --frontend window with SDL_VIDEODRIVER=dummy runs')
+else:
+    fail('--frontend window with SDL_VIDEODRIVER=dummy: status %d, stderr %r' % (status, err))
+
+# A display that takes the connection and never answers: a stopped X server.
+# The terminal stands in after a bounded wait, saying why; a signal during
+# the wait ends the program with a shell's status for it.
+xvfb = shutil.which('Xvfb')
+frozen = next(':%d' % n for n in range(4899, 4800, -1) if not os.path.exists('/tmp/.X11-unix/X%d' % n))
+server = xvfb and subprocess.Popen([xvfb, frozen, '-nolisten', 'tcp'], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+for _ in range(100):
+    if not server or os.path.exists('/tmp/.X11-unix/X' + frozen[1:]):
+        break
+    time.sleep(0.05)
+if not server:
+    print('skipped: a stopped X server (no Xvfb)')
+else:
+    server.send_signal(signal.SIGSTOP)
+    try:
+        said = 'readfile: the display (DISPLAY=%s) did not answer within 5 s' % frozen
+        shown = bytearray()
+        status, err = run_in_terminal([package], {'DISPLAY': frozen}, keys=(6.0, b' ', b' ', b'\x03'), shown=shown)
+        if status == 130 and err == said + '; using the terminal\n' and b'\x1b[?1049h' in shown:
+            print('ok: a stopped X server: the terminal, saying why')
+        else:
+            fail('a stopped X server: status %d, stderr %r' % (status, err))
+        for what, key, want in [('SIGINT', signal.SIGINT, 130), ('SIGTERM', signal.SIGTERM, 143),
+                                ('Ctrl-C', b'\x03', 130)]:
+            status, err = run_in_terminal([package], {'DISPLAY': frozen}, keys=(0.5, key))
+            if status == want:
+                print('ok: %s while the X server does not answer: %d' % (what, want))
+            else:
+                fail('%s while the X server does not answer: status %d, stderr %r' % (what, status, err))
+        r = subprocess.run([readfile, '--frontend', 'window', package], env=dict(env, DISPLAY=frozen),
+                           capture_output=True, text=True, timeout=20)
+        if r.returncode == 1 and first_line(r.stderr) == said:
+            print('ok: ' + said)
+        else:
+            fail('a window on a stopped X server: status %d, stderr %r' % (r.returncode, r.stderr))
+    finally:  # continued, so that it removes its socket
+        server.send_signal(signal.SIGCONT)
+        server.terminate()
+        server.wait()
 
 r = subprocess.run([readfile, '--frontend', 'window', package], env=dict(env, DISPLAY=dead), capture_output=True,
                    text=True, timeout=20)

@@ -51,7 +51,7 @@ std::string faded(int n, int step) {
     return hex;
 }
 
-class Gallery : public ::testing::Test {
+class BundledPackageGallery : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
@@ -98,7 +98,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(Gallery, EntriesShowTheirPicturesInOrderAndNeverPictureThree) {
+TEST_F(BundledPackageGallery, EntriesShowTheirPicturesInOrderAndNeverPictureThree) {
     std::string keys = kToGallery;
     for (int k = 1; k <= 9; k++) keys += "Down Enter x ";
     ASSERT_EQ(run(keys + "Esc Esc"), 0);
@@ -107,7 +107,7 @@ TEST_F(Gallery, EntriesShowTheirPicturesInOrderAndNeverPictureThree) {
     EXPECT_EQ(opens(), expect);
 }
 
-TEST_F(Gallery, PictureIsDecodedIntoTheScreenAndFadedIn) {
+TEST_F(BundledPackageGallery, PictureIsDecodedIntoTheScreenAndFadedIn) {
     // The script ends at the picture's key wait: the dumps show it.
     ASSERT_EQ(run(kToGallery + "Down Down Down Enter"), 100);
     EXPECT_EQ(events(), (std::vector<std::string>{"mode 13", "open plate4.pic binary ok", "end 100"}));
@@ -124,13 +124,13 @@ TEST_F(Gallery, PictureIsDecodedIntoTheScreenAndFadedIn) {
     EXPECT_EQ(dac[32], "dac 0 256 " + faded(4, 31));
 }
 
-TEST_F(Gallery, EntryZeroShowsAnEmptyScreenAndWaitsForAKey) {
+TEST_F(BundledPackageGallery, EntryZeroShowsAnEmptyScreenAndWaitsForAKey) {
     ASSERT_EQ(run(kToGallery + "Enter"), 100);
     EXPECT_EQ(events(), (std::vector<std::string>{"mode 13", "end 100"}));
     EXPECT_EQ(vram(), Bytes(65536, 0));
 }
 
-TEST_F(Gallery, BackFadesInAndOutAtOnceAndLeaves) {
+TEST_F(BundledPackageGallery, BackFadesInAndOutAtOnceAndLeaves) {
     // Up from entry 0 is Back. It waits for no key, so Esc reaches the main
     // menu and ends the program.
     ASSERT_EQ(run(kToGallery + "Up Enter Esc"), 0);
@@ -140,7 +140,7 @@ TEST_F(Gallery, BackFadesInAndOutAtOnceAndLeaves) {
     EXPECT_EQ(fades, 1 + 32 + 32 + 32u);  // black, in, out; then the exit fade
 }
 
-TEST_F(Gallery, EscapeLeavesWithoutAModeSwitch) {
+TEST_F(BundledPackageGallery, EscapeLeavesWithoutAModeSwitch) {
     ASSERT_EQ(run(kToGallery + "Esc"), 100);
     EXPECT_EQ(events(), (std::vector<std::string>{"end 100"}));
     // Back in the main menu, entry 4 (row 14) is highlighted again.
@@ -148,7 +148,7 @@ TEST_F(Gallery, EscapeLeavesWithoutAModeSwitch) {
     EXPECT_EQ(attrs.substr(13 * 161 + 19 * 2, 2), "0E");
 }
 
-TEST_F(Gallery, ComesBackToItsMenuWithTheEntryStillHighlighted) {
+TEST_F(BundledPackageGallery, ComesBackToItsMenuWithTheEntryStillHighlighted) {
     ASSERT_EQ(run(kToGallery + "Down Down Enter x"), 100);
     EXPECT_EQ(events(), (std::vector<std::string>{"mode 13", "open plate2.pic binary ok", "mode 3", "end 100"}));
     std::istringstream text(slurp(dir + "/text"));
@@ -161,14 +161,14 @@ TEST_F(Gallery, ComesBackToItsMenuWithTheEntryStillHighlighted) {
     EXPECT_EQ(attrs.substr(11 * 161 + 19 * 2, 2), "0E");  // entry 2, row 12
 }
 
-TEST_F(Gallery, ArrowKeyAtAPictureLeavesItsScanCodeToTheMenu) {
+TEST_F(BundledPackageGallery, ArrowKeyAtAPictureLeavesItsScanCodeToTheMenu) {
     // Up ends the wait with its first character; its scan code 72 moves
     // nothing, so Enter shows picture 1 again.
     ASSERT_EQ(run(kToGallery + "Down Enter Up Enter x Esc Esc"), 0);
     EXPECT_EQ(opens(), (std::vector<std::string>{"open plate1.pic binary ok", "open plate1.pic binary ok"}));
 }
 
-TEST_F(Gallery, MissingPictureShowsAnEmptyScreenInThePreviousColours) {
+TEST_F(BundledPackageGallery, MissingPictureShowsAnEmptyScreenInThePreviousColours) {
     ASSERT_EQ(std::remove((dir + "/plate2.pic").c_str()), 0);
     ASSERT_EQ(run(kToGallery + "Down Enter x Down Enter"), 100);
     EXPECT_EQ(opens(), (std::vector<std::string>{"open plate1.pic binary ok", "open plate2.pic binary fail"}));
@@ -176,7 +176,7 @@ TEST_F(Gallery, MissingPictureShowsAnEmptyScreenInThePreviousColours) {
     EXPECT_EQ(log[log.size() - 2].substr(log[log.size() - 2].find("dac")), "dac 0 256 " + faded(1, 31));
 }
 
-TEST_F(Gallery, ExitFadeStartsFromTheLastPicturesPalette) {
+TEST_F(BundledPackageGallery, ExitFadeStartsFromTheLastPicturesPalette) {
     ASSERT_EQ(run(kToGallery + "Down Enter x Esc Esc"), 0);
     std::vector<std::string> after;  // the loads after the gallery's return to text mode
     bool back = false;
@@ -191,7 +191,7 @@ TEST_F(Gallery, ExitFadeStartsFromTheLastPicturesPalette) {
 // The pool and the decoder's tables do not fit in this heap together: the
 // gallery works because it releases the pool, and documents open after it
 // because it takes the pool back.
-TEST_F(Gallery, PoolIsReleasedForThePicturesAndRestoredAfter) {
+TEST_F(BundledPackageGallery, PoolIsReleasedForThePicturesAndRestoredAfter) {
     const std::string heap = "--heap " + std::to_string(kPoolHeap + kTablesHeap - 1);
     ASSERT_EQ(run(kToGallery + "Down Enter x Esc Up Up Up Enter", heap), 100);
     EXPECT_EQ(opens(), (std::vector<std::string>{"open plate1.pic binary ok"}));

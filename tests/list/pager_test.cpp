@@ -35,6 +35,9 @@ enum : uint16_t {
     CTRL_END = 0x7500,
     CTRL_PGUP = 0x8400,
     CTRL_PGDN = 0x7600,
+    CTRL_F = 0x2106,
+    F3 = 0x3D00,
+    BACKSPACE = 0x0E08,
 };
 using Keys = std::vector<uint16_t>;
 
@@ -400,6 +403,132 @@ TEST_F(Pager, LinesWithoutABufferStayBlank) {
     script.assign({ESC});
     EXPECT_EQ(Draw_buffer(pool, "doc.txt", 40), 0);
     EXPECT_EQ(linesOnPage(), lines(0, 0));
+}
+
+// Key words that type `text`, one character each.
+Keys typed(const std::string& text) {
+    Keys out;
+    for (char c : text) out.push_back(uint8_t(c));
+    return out;
+}
+Keys operator+(Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+Keys findKeys(const std::string& words) { return Keys{CTRL_F} + typed(words) + Keys{ENTER}; }
+
+// The cells of rows 2 to 25 in the match attribute, as "row:col+count" runs.
+std::string marked() {
+    std::string out;
+    for (int r = 2; r <= 25; r++) {
+        for (int c = 1; c <= 80; c++) {
+            if (attrAt(c, r) != 0x70) continue;
+            int n = 0;
+            while (c + n <= 80 && attrAt(c + n, r) == 0x70) n++;
+            out += (out.empty() ? "" : " ") + std::to_string(r) + ":" + std::to_string(c) + "+" + std::to_string(n);
+            c += n;
+        }
+    }
+    return out;
+}
+
+// 100 "line k" lines, with "Koch" in lines 5, 30 (twice), 60 and 97; the
+// last page starts at line 76.
+const std::string kTwice = "the curve of von Koch and of koch";
+int16_t kochDocument() {
+    for (int k = 0; k < 100; k++) std::snprintf(filebuf[k], 86, "line %d\n", k);
+    std::snprintf(filebuf[5], 86, "Koch's snowflake\n");
+    std::snprintf(filebuf[30], 86, "%s\n", kTwice.c_str());
+    std::snprintf(filebuf[60], 86, "Poincar\x82 and KOCH\n");
+    std::snprintf(filebuf[97], 86, "koch at the end\n");
+    return 100;
+}
+
+TEST_F(Pager, FindTable) {
+    const std::string second = std::to_string(kTwice.rfind("koch") + 1);
+    struct Case {
+        const char* what;
+        Keys keys;
+        int top;
+        std::string marks;
+        int bells;
+    } cases[] = {
+        {"first match", findKeys("koch"), 5, "2:1+4", 0},
+        {"upper case typed", findKeys("KOCH"), 5, "2:1+4", 0},
+        {"F3 to the next line", findKeys("koch") + Keys{F3}, 30, "2:18+4", 0},
+        {"F3 within the line", findKeys("koch") + Keys{F3, F3}, 30, "2:" + second + "+4", 0},
+        {"the last page", findKeys("koch") + Keys{F3, F3, F3, F3}, 76, "23:1+4", 0},
+        {"wrap to the first", findKeys("koch") + Keys{F3, F3, F3, F3, F3}, 5, "2:1+4", 0},
+        {"from the top line on", Keys{PGDN} + findKeys("koch"), 30, "2:18+4", 0},
+        {"after the last, wraps", Keys{CTRL_END} + findKeys("koch") + Keys{F3}, 5, "2:1+4", 0},
+        {"e finds the accented letter", findKeys("poincare"), 60, "2:1+8", 0},
+        {"so does the accented capital", findKeys("poincar\x90"), 60, "2:1+8", 0},
+        {"backspace", Keys{CTRL_F} + typed("kx") + Keys{BACKSPACE} + typed("och") + Keys{ENTER}, 5, "2:1+4", 0},
+        {"F3 asks first", Keys{F3} + typed("koch") + Keys{ENTER}, 5, "2:1+4", 0},
+        {"a move takes the mark away", findKeys("koch") + Keys{DOWN}, 6, "", 0},
+        {"a key that moves nothing keeps it", findKeys("koch") + Keys{LETTER, LEFT, F1}, 5, "2:1+4", 0},
+        {"no match: the bell, nothing moves", Keys{DOWN} + findKeys("xyzzy"), 1, "", 1},
+        {"no match keeps the mark shown", findKeys("koch") + findKeys("xyzzy"), 5, "2:1+4", 1},
+        {"Escape at the prompt", Keys{DOWN, CTRL_F} + typed("ko") + Keys{ESC}, 1, "", 0},
+        {"an empty Enter", Keys{DOWN, CTRL_F, ENTER}, 1, "", 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        view(kochDocument(), c.keys);
+        EXPECT_EQ(row(1), statusText(c.top, 100)) << c.what;
+        const std::string topLine = filebuf[c.top];
+        EXPECT_EQ(row(2), padded(topLine.substr(0, topLine.size() - 1))) << c.what;
+        EXPECT_EQ(marked(), c.marks) << c.what;
+        EXPECT_EQ(bells, c.bells) << c.what;
+    }
+}
+
+// The prompt on the status bar's row, the notice of a wrap, and the row put
+// back as it was.
+TEST_F(Pager, PromptAndWrapNotice) {
+    std::vector<std::string> seen;  // row 1 each time a key is awaited
+    beforeKey = [&](size_t) { seen.push_back(row(1)); };
+    view(kochDocument(), Keys{CTRL_F} + typed("ko") + Keys{ESC, CTRL_END} + findKeys("koch") + Keys{F3});
+    EXPECT_EQ(seen[1], padded("Find: "));
+    EXPECT_EQ(seen[3], padded("Find: ko"));
+    EXPECT_EQ(seen[4], statusText(0, 100));  // Escape
+    EXPECT_EQ(seen.back(), padded("End of the document reached: found from the top"));
+    for (int c = 1; c <= 80; c++) EXPECT_EQ(attrAt(c, 1), 0x20) << c;
+    EXPECT_EQ(row(1), statusText(5, 100));
+    EXPECT_EQ(pcCursorCol(), 0);
+    EXPECT_EQ(pcCursorRow(), 1);
+}
+
+// Any typed byte goes into the words up to the prompt's 64; more ring the
+// bell and are left out. Control characters and extended keys add nothing.
+TEST_F(Pager, PromptTakesAnyByteUpToItsWidth) {
+    std::string words;
+    for (int k = 0; k < 64; k++) words += char(0x20 + (k * 37) % 0xE0);
+    std::replace(words.begin(), words.end(), '\x7F', 'x');
+    std::vector<std::string> seen;  // row 1 each time a key is awaited
+    beforeKey = [&](size_t) { seen.push_back(row(1)); };
+    const Keys keys = Keys{CTRL_F} + typed(words) + Keys{'!', 0x0001, 0x0009, UP, CTRL_F, ESC};
+    view(numberedDocument(30), keys);
+    EXPECT_EQ(bells, 1);
+    EXPECT_EQ(seen.at(keys.size() - 1), padded("Find: " + words));  // before the Escape
+    EXPECT_EQ(row(1), statusText(0, 30));
+}
+
+// A line full of control bytes and one cut at the loader's limit are found
+// like any other; where a control byte moves the text, no cell is marked.
+TEST_F(Pager, FindsInAwkwardLines) {
+    std::vector<std::string> texts = {"a\rb\bc koch", std::string(79, 'x') + "koch", "\x01\x02koch\x1A"};
+    int16_t count = document(texts);
+    view(count, findKeys("koch"));
+    EXPECT_EQ(marked(), "");
+    SetUp();
+    count = document(texts);
+    view(count, findKeys("koch") + Keys{F3});
+    EXPECT_EQ(marked(), "3:80+1");  // the part on the line's own row
+    SetUp();
+    count = document(texts);
+    view(count, findKeys("koch") + Keys{F3, F3});
+    EXPECT_EQ(marked(), "4:3+4");
 }
 
 }  // namespace

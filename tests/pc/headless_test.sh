@@ -45,7 +45,7 @@ done
 check "the other dumps are still written" \
   [ "$(status --keys "a q" --vram "$work/missing/v" --dac "$work/d2")" = 101 -a "$(stat -c %s "$work/d2")" = 768 ]
 
-for bad in "--keys Bogus" "--keys scan:4" "--frob x" "--heap -3" "--keys"; do
+for bad in "--keys Bogus" "--keys scan:4" "--keys Ctrla" "--keys CtrlAB" "--frob x" "--heap -3" "--keys"; do
   # shellcheck disable=SC2086
   s=$(status $bad)
   check "'$bad' is refused with 64" [ "$s" = 64 ]

@@ -65,7 +65,7 @@ std::vector<std::string> tail(const std::vector<std::string>& log, size_t n) {
     return std::vector<std::string>(log.end() - std::min(n, log.size()), log.end());
 }
 
-class Program : public ::testing::Test {
+class BundledPackageProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(work.path.empty());
@@ -114,7 +114,7 @@ bool logged(const Outcome& r, const std::string& event) {
     return false;
 }
 
-TEST_F(Program, StartsWithTheSplashAndEndsWithTheFadeFromItsColours) {
+TEST_F(BundledPackageProgram, StartsWithTheSplashAndEndsWithTheFadeFromItsColours) {
     Outcome r = run("a b Esc");
     EXPECT_EQ(r.status, 0);
     std::vector<uint8_t> pal = splashPalette();
@@ -127,7 +127,7 @@ TEST_F(Program, StartsWithTheSplashAndEndsWithTheFadeFromItsColours) {
     EXPECT_EQ(firstDifference(r.log, expected), "");
 }
 
-TEST_F(Program, EscapeAndTheQuitEntryBothEndTheSameWay) {
+TEST_F(BundledPackageProgram, EscapeAndTheQuitEntryBothEndTheSameWay) {
     for (const char* keys : {"a b Esc", "a b Up Enter", "a b Down Up Enter Down"}) {
         Outcome r = run(keys);
         EXPECT_EQ(r.status, 0) << keys;
@@ -135,7 +135,7 @@ TEST_F(Program, EscapeAndTheQuitEntryBothEndTheSameWay) {
     }
 }
 
-TEST_F(Program, AMissingSplashShowsBlackAndGoesOn) {
+TEST_F(BundledPackageProgram, AMissingSplashShowsBlackAndGoesOn) {
     ASSERT_EQ(unlink((pkg + "/" + bundledSplash()).c_str()), 0);
     std::ofstream(pkg + "/" + bundledFile("main", 1)) << "A document, so that the folder is a package.\r\n";
     Outcome r = run("a b Esc");
@@ -144,7 +144,7 @@ TEST_F(Program, AMissingSplashShowsBlackAndGoesOn) {
     EXPECT_EQ(firstDifference(tail(r.log, 34), exitSequence(66, std::vector<uint8_t>(768), 0)), "");
 }
 
-TEST_F(Program, AnExtendedKeyAtTheSplashAlsoEndsTheIntroPage) {
+TEST_F(BundledPackageProgram, AnExtendedKeyAtTheSplashAlsoEndsTheIntroPage) {
     struct Case {
         const char* keys;
         int status;
@@ -156,7 +156,7 @@ TEST_F(Program, AnExtendedKeyAtTheSplashAlsoEndsTheIntroPage) {
     for (const Case& c : cases) EXPECT_EQ(run(c.keys).status, c.status) << c.keys;
 }
 
-TEST_F(Program, MenuMovesAndWraps) {
+TEST_F(BundledPackageProgram, MenuMovesAndWraps) {
     struct Case {
         const char* keys;
         int entry;
@@ -183,7 +183,7 @@ TEST_F(Program, MenuMovesAndWraps) {
     }
 }
 
-TEST_F(Program, EntriesOpenTheirDocumentsAndMenusAndComeBack) {
+TEST_F(BundledPackageProgram, EntriesOpenTheirDocumentsAndMenusAndComeBack) {
     for (int k = 1; k < 10; k++) {
         std::string keys = "a b";
         for (int d = 0; d < k; d++) keys += " Down";

@@ -39,7 +39,7 @@ const std::string kToTales = "a b Down Down Enter";
 const std::string kToRecords = "a b Up Up Up Enter";
 const std::string kToDossier = kToRecords + " Down Enter";
 
-class Submenus : public ::testing::Test {
+class BundledPackageSubmenus : public ::testing::Test {
 protected:
     Outcome run(const std::string& keys, const std::string& dir = PACKAGE, const std::string& extra = "") const {
         return harness::run(dir, keys, work.path, extra);
@@ -108,7 +108,7 @@ std::vector<std::string> documentsOpened(const Outcome& r) {
     return out;
 }
 
-TEST_F(Submenus, NestingAndReturns) {
+TEST_F(BundledPackageSubmenus, NestingAndReturns) {
     struct Case {
         std::string keys;
         const Shown* menu;
@@ -149,7 +149,7 @@ TEST_F(Submenus, NestingAndReturns) {
 }
 
 // Every document entry of every menu, each in turn, and then out.
-TEST_F(Submenus, EveryDocumentEntryOpensItsFile) {
+TEST_F(BundledPackageSubmenus, EveryDocumentEntryOpensItsFile) {
     std::string keys = "a b";
     std::vector<std::string> expected;
     // Enters each entry of a menu from entry 1 to the one before its last;
@@ -194,7 +194,7 @@ TEST_F(Submenus, EveryDocumentEntryOpensItsFile) {
 
 // With a heap that holds only 200 line buffers, a 600-line document shows
 // its first 200 lines.
-TEST_F(Submenus, APoolCutShortByTheHeap) {
+TEST_F(BundledPackageSubmenus, APoolCutShortByTheHeap) {
     std::string dir = work.path + "/pkg";
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     ASSERT_EQ(std::system(("cp '" + std::string(PACKAGE) + "/" + bundledSplash() + "' '" + dir + "/'").c_str()), 0);

@@ -18,7 +18,7 @@ struct BiosWord {
 inline const BiosWord kBiosWords[] = {
     // Letters, digits and punctuation, with the few Ctrl words the BIOS has.
     {"a", 0x1E61}, {"A", 0x1E41}, {"Ctrl+A", 0x1E01}, {"Alt+A", 0x1E00},
-    {"b", 0x3062}, {"c", 0x2E63}, {"Ctrl+C", 0x2E03}, {"q", 0x1071},
+    {"b", 0x3062}, {"c", 0x2E63}, {"Ctrl+C", 0x2E03}, {"Ctrl+F", 0x2106}, {"q", 0x1071},
     {"x", 0x2D78}, {"Alt+X", 0x2D00}, {"z", 0x2C7A}, {"Ctrl+Z", 0x2C1A},
     {"Ctrl+Shift+Z", 0x2C1A}, {"1", 0x0231}, {"!", 0x0221}, {"Alt+1", 0x7800},
     {"@", 0x0340}, {"Ctrl+2", 0x0300}, {"Ctrl+6", 0x071E}, {"7", 0x0837},
@@ -37,7 +37,7 @@ inline const BiosWord kBiosWords[] = {
     {"Ctrl+Home", 0x7700}, {"Ctrl+End", 0x7500}, {"Ctrl+PgUp", 0x8400}, {"Ctrl+PgDn", 0x7600},
     {"Ctrl+Left", 0x7300}, {"Ctrl+Right", 0x7400},
     // Function keys in their four shift states.
-    {"F1", 0x3B00}, {"F4", 0x3E00}, {"F5", 0x3F00}, {"F10", 0x4400}, {"F11", 0x8500}, {"F12", 0x8600},
+    {"F1", 0x3B00}, {"F3", 0x3D00}, {"F4", 0x3E00}, {"F5", 0x3F00}, {"F10", 0x4400}, {"F11", 0x8500}, {"F12", 0x8600},
     {"Shift+F1", 0x5400}, {"Shift+F11", 0x8700}, {"Ctrl+F5", 0x6200}, {"Ctrl+F10", 0x6700},
     {"Alt+F5", 0x6C00}, {"Alt+F12", 0x8C00},
     // The keypad: cursor keys, or digits with Num Lock, Shift inverting it.

@@ -36,5 +36,23 @@ for c in "${cases[@]}"; do
   ((rss < 64 * 1024)) || { echo "FAIL: $what: peak RSS $rss KB"; failures=$((failures + 1)); }
   ((bytes < 4 * 1024 * 1024)) || { echo "FAIL: $what: $bytes bytes of output"; failures=$((failures + 1)); }
 done
+# Where erasing does not paint the background (xterm-16color has no bce),
+# huge terminals cost the bytes of a terminal that just holds the largest
+# half-block picture (320x121), and the memory of 80x25, each with a margin.
+run16() {
+  python3 "$here/playterm.py" --size "$1" --timeout 60 --key ' ' --key ' ' --key '\x1b' -- \
+    env READFILE_FRONTEND=terminal TERM=xterm-16color "$readfile" |
+    sed -E 's/bytes=([0-9]+) steps=[^ ]* rss_kb=([0-9]+) status=(.*)/\1 \2 \3/'
+}
+read -r _ base_rss _ < <(run16 80x25)
+read -r base_bytes _ _ < <(run16 320x121)
+echo "xterm-16color: peak RSS $base_rss KB at 80x25, $base_bytes bytes at 320x121"
+for size in 3000x1500 65535x65535; do
+  read -r bytes rss status < <(run16 "$size")
+  echo "xterm-16color at $size: $bytes bytes, peak RSS $rss KB, status $status"
+  [[ $status == 0 ]] || { echo "FAIL: xterm-16color at $size: exit status $status"; failures=$((failures + 1)); }
+  ((2 * bytes <= 3 * base_bytes)) || { echo "FAIL: xterm-16color at $size: $bytes bytes"; failures=$((failures + 1)); }
+  ((rss < base_rss + 16 * 1024)) || { echo "FAIL: xterm-16color at $size: peak RSS $rss KB"; failures=$((failures + 1)); }
+done
 ((failures == 0)) && echo "all answers bounded"
 exit $((failures > 0))

@@ -2,8 +2,8 @@
 # The terminal front end in a real terminal (tmux): the screen's characters
 # against the harness's text dump for the same keys, the too-small notice
 # and its recovery, the 80x24 view through a menu, a document and the
-# gallery, and the terminal put back after the program ends by Escape, by
-# Ctrl-C and by SIGTERM.
+# gallery, the mouse, and the terminal put back after the program ends by
+# Escape, by Ctrl-C and by SIGTERM.
 #
 # usage: e2e.sh READFILE READFILE_HEADLESS PACKAGE_DIR
 set -u
@@ -76,16 +76,17 @@ waitExit() {
 }
 
 # The terminal is as it was: tty modes, main screen, cursor shown, no
-# scrolling region or keypad mode left behind.
+# scrolling region, keypad or mouse mode left behind.
 checkRestored() {
     local name=$1 status=$2
     waitExit || { fail "$name: the program did not end"; return; }
     [[ $(cat "$work/status") == "$status" ]] || fail "$name: exit status $(cat "$work/status"), wanted $status"
     cmp -s "$work/before" "$work/after" || fail "$name: tty modes not restored"
     local flags
-    flags=$(tm display-message -p -t rf '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{scroll_region_upper} #{scroll_region_lower}')
+    flags=$(tm display-message -p -t rf '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{scroll_region_upper} #{scroll_region_lower} #{mouse_any_flag} #{mouse_sgr_flag}')
     local bottom=$(($(tm display-message -p -t rf '#{pane_height}') - 1))
-    [[ $flags == "0 1 0 0 $bottom" ]] || fail "$name: terminal flags '$flags' (alternate, cursor, keypad, region)"
+    [[ $flags == "0 1 0 0 $bottom 0 0" ]] ||
+        fail "$name: terminal flags '$flags' (alternate, cursor, keypad, region, mouse)"
 }
 
 # 0. Without a terminal, or in one that cannot place the cursor: one line
@@ -241,6 +242,43 @@ send Enter Enter
 top=$(tm capture-pane -e -p -t rf | head -1)
 [[ $top == *$'\e[40m'* || $top == *$'\e[48;5;16m'* || $top == *$'\e[48;2;0;0;0m'* ]] ||
     fail "the surround is not black: $(echo "$top" | cat -v)"
+
+# 10. The mouse, as the terminal reports it (SGR form; COL ROW 1-based
+# terminal cells, then the button: 0 the first, 2 the right, 65 the wheel
+# down). A click on a label of a page centred in a larger terminal opens
+# its entry; in the document the wheel scrolls three lines a notch, a
+# click on the lower half pages down, and a right click does nothing.
+click() {
+    tm send-keys -t rf -l $'\e[<'"${3:-0};$1;$2M"$'\e[<'"${3:-0};$1;$2m"
+    sleep 0.5
+}
+start 90 27
+send Enter Enter
+[[ $(tm display-message -p -t rf '#{mouse_any_flag} #{mouse_sgr_flag}') == "1 1" ]] ||
+    fail "mouse reports are not on while the program runs"
+click 30 14  # the label "III)  Timeline" on page row 13, the page at column 6, row 2
+tm resize-window -t rf -x 80 -y 25
+compareWith "a click on a label" Enter Enter tap:25,13
+click 40 10 65
+click 40 10 65
+compareWith "two notches of the wheel" Enter Enter tap:25,13 scroll:6
+click 40 20
+compareWith "a click on the lower half" Enter Enter tap:25,13 scroll:6 tap:40,20
+click 40 20 2
+compareWith "a right click" Enter Enter tap:25,13 scroll:6 tap:40,20
+send Esc Esc
+checkRestored "after the mouse" 0
+# In 80x24 a document shows page rows 2-25: terminal row 13 is page row 14,
+# on the lower half.
+start 80 24
+keys=(Enter Enter Down Enter)
+send "${keys[@]}"
+peekEnds
+click 40 13
+keys+=(tap:40,14)
+compareView "80x24 a click below the middle" 1 1 "${keys[@]}"
+send Esc Esc
+checkRestored "80x24 after the mouse" 0
 
 if ((failures)); then
     echo "$failures failed"

@@ -218,6 +218,51 @@ TEST(TerminalKeys, DescriptionStringsComeFirst) {
     EXPECT_EQ(keys[2].word, 0x4800);
 }
 
+// Mouse reports in the SGR form and the older one: a press of the first
+// button and the wheel's notches are kept, with their 0-based cell; the
+// rest (releases, drags, other buttons) are dropped, and the keys around
+// them stay keys.
+TEST(TerminalKeys, MouseReportsArePointerEventsNotKeys) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::vector<int>> want;  // {kind, column, row}, or {0, key word} for a key
+    } cases[] = {
+        {"\x1b[<0;10;5M", {{TP_TAP, 9, 4}}},
+        {"\x1b[<0;10;5m", {}},                       // the release
+        {"\x1b[<16;3000;1500M", {{TP_TAP, 2999, 1499}}},  // with Ctrl, far out
+        {"\x1b[<2;1;1M\x1b[<1;1;1M\x1b[<32;4;4M", {}},  // right, middle, a drag
+        {"\x1b[<64;1;2M\x1b[<65;1;2M", {{TP_WHEEL_UP, 0, 1}, {TP_WHEEL_DOWN, 0, 1}}},
+        {"\x1b[<0;0;5M\x1b[<0;;M", {}},              // no cell
+        {"\x1b[M !%", {{TP_TAP, 0, 4}}},              // the older form
+        {"\x1b[M#!%", {}},                            // its release
+        {"\x1b[Ma!!", {{TP_WHEEL_DOWN, 0, 0}}},
+        {"a\x1b[<0;2;2Mb", {{0, 'a'}, {TP_TAP, 1, 1}, {0, 'b'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        TermDecoder d;
+        termDecoderFeed(&d, c.bytes.data(), c.bytes.size());
+        std::vector<std::vector<int>> got;
+        TermEvent ev;
+        for (int flush = 0; flush < 2; flush++) {
+            while (termDecoderNext(&d, &ev, flush)) {
+                if (ev.type == TE_POINTER) got.push_back({ev.key, ev.a, ev.b});
+                else if (ev.type == TE_PRESS) got.push_back({0, ev.key});
+            }
+        }
+        EXPECT_EQ(got, c.want);
+    }
+    // A report cut in two is one report.
+    TermDecoder d;
+    termDecoderFeed(&d, "\x1b[<0;7", 6);
+    TermEvent ev;
+    EXPECT_EQ(termDecoderNext(&d, &ev, 0), 0);
+    termDecoderFeed(&d, ";3M", 3);
+    ASSERT_EQ(termDecoderNext(&d, &ev, 0), 1);
+    EXPECT_EQ(ev.type, TE_POINTER);
+    EXPECT_EQ(ev.a, 6);
+}
+
 TEST(TerminalKeys, BrokenInputIsDroppedNotStuck) {
     // A stray lead byte, a cut UTF-8 character, an overlong CSI.
     auto keys = decode("\x80q\xe2\x86" "q");

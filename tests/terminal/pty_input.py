@@ -19,10 +19,12 @@ class Terminal:
     `shell` runs a shell after the program on the same terminal, so that
     whatever the program leaves unread is read as commands."""
 
-    def __init__(self, palette=False, on_queries=None, shell=False, env=None):
+    def __init__(self, palette=False, on_queries=None, shell=False, env=None, attributes=b'\x1b[?62;22c'):
         self.out = bytearray()
         self.lock = threading.Lock()
-        self.palette, self.on_queries = palette, on_queries
+        self.palette, self.on_queries, self.attributes = palette, on_queries, attributes
+        self.reading = threading.Event()  # cleared: the terminal stops reading, as a stalled link does
+        self.reading.set()
         argv = [READFILE]
         if shell:
             argv = ['sh', '-c', '"$0"; echo "status $?"; exec sh', READFILE]
@@ -43,6 +45,7 @@ class Terminal:
 
     def _read(self):
         while True:
+            self.reading.wait()
             try:
                 data = os.read(self.fd, 65536)
             except OSError:
@@ -56,7 +59,7 @@ class Terminal:
                     self.on_queries(self)
                 if self.palette:
                     self.send(b'\x1b]4;0;rgb:0000/0000/0000\x1b\\')
-                self.send(b'\x1b[?62;22c')
+                self.send(self.attributes)
 
     def send(self, data):
         """Writes everything, however long the program takes to read it."""
@@ -236,6 +239,24 @@ def key_flood():
     t.close()
 
 
+def mouse_flood():
+    """8 MB of mouse reports (wheel notches and clicks) in a document:
+    memory stays bounded and Ctrl-C acts."""
+    t = Terminal()
+    to_main_menu(t)
+    t.keys(b'\r')  # the first document
+    base = t.peak_rss_mb()
+    t.send((b'\x1b[<65;40;10M' + b'\x1b[<0;40;20M\x1b[<0;40;20m') * 200_000)
+    time.sleep(0.5)
+    rss = t.peak_rss_mb() - base
+    t.send(b'\x03')
+    status = t.wait(limit=20)
+    check(rss < 48, 'mouse flood: peak RSS grew by %.0f MB' % rss)
+    check(status == 130, 'mouse flood: want status 130, got %s' % status)
+    print('mouse flood: peak RSS grew by %.1f MB' % rss)
+    t.close()
+
+
 def unterminated_paste():
     """A paste start without its end: Escape works again after a pause."""
     t = Terminal()
@@ -295,10 +316,68 @@ def suspend_without_job_control():
     t.close()
 
 
+def unclosed_strings(out):
+    """Where the output leaves a string (DCS, OSC, APC...) for other bytes
+    than its end, and text shown on the normal screen (between leaving the
+    alternate screen and coming back to it)."""
+    faults, state, normal = [], 'ground', False
+    for k, b in enumerate(out):
+        c = chr(b)
+        if state == 'string':
+            if b == 0x1b:
+                if out[k + 1:k + 2] != b'\\':
+                    faults.append('a string open at byte %d: %r' % (k, out[k:k + 12]))
+                state = 'esc'
+            elif b in (0x07, 0x18, 0x1a):
+                state = 'ground'
+        elif state == 'esc':
+            state = 'string' if c in 'P]_^X' else 'csi' if c == '[' else 'ground'
+        elif state == 'csi':
+            if 0x40 <= b <= 0x7e:
+                if out[k - 5:k + 1] == b'?1049l':
+                    normal = True
+                elif out[k - 5:k + 1] == b'?1049h':
+                    normal = False
+                state = 'ground'
+            elif b == 0x18:
+                state = 'ground'
+        elif b == 0x1b:
+            state = 'esc'
+        elif normal and 0x20 <= b < 0x7f:
+            faults.append('text on the normal screen at byte %d: %r' % (k, out[k:k + 12]))
+    return faults
+
+
+def stop_mid_sixel():
+    """Ctrl-Z's signal while a sixel image is on its way, where no shell can
+    stop us: each string is ended before the terminal is given back, and the
+    rest of the image does not follow onto the normal screen."""
+    t = Terminal(attributes=b'\x1b[?62;4;22c')
+    cycles = 0
+    for _ in range(6):
+        end = time.monotonic() + 5
+        while time.monotonic() < end and t.output().count(b'\x1bP') <= cycles:
+            time.sleep(0.005)
+        t.reading.clear()  # the image fills the terminal's buffer: its write waits
+        time.sleep(0.15)
+        os.kill(t.pid, signal.SIGTSTP)
+        time.sleep(0.1)
+        t.reading.set()
+        cycles += 1
+        time.sleep(0.1)
+    t.settle()
+    faults = unclosed_strings(t.output())
+    check(not faults, 'stop mid-sixel: %s' % '; '.join(faults[:3]))
+    check(t.output().count(b'\x1b[?1049l') >= cycles, 'stop mid-sixel: the terminal was not given back at each stop')
+    t.send(b'\x1b')
+    t.send(b'\x1b')
+    t.close()
+
+
 # The cases run side by side, each with a program and a terminal of its own;
-# the key flood, which keeps a core busy, runs on its own afterwards.
+# the floods, which keep a core busy, run on their own afterwards.
 CASES = [paste_plain, paste_plain_in_pieces, paste_bracketed, paste_cut_by_sigterm, unterminated_paste, split_key,
-         resize_during_queries, suspend_without_job_control]
+         resize_during_queries, suspend_without_job_control, stop_mid_sixel]
 jobs = [threading.Thread(target=case) for case in CASES if not ONLY or case.__name__ in ONLY]
 for job in jobs:
     job.start()
@@ -306,5 +385,7 @@ for job in jobs:
     job.join()
 if not ONLY or 'key_flood' in ONLY:
     key_flood()
+if not ONLY or 'mouse_flood' in ONLY:
+    mouse_flood()
 print('%d failure(s)' % failures)
 sys.exit(1 if failures else 0)

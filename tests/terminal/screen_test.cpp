@@ -476,6 +476,35 @@ TEST(TerminalScreen, BlankPaintsTheWholeTerminalBlack) {
     }
 }
 
+// Where erasing does not paint, the blanks sent for the surround stay
+// bounded however large the terminal; around the grid they are black.
+TEST(TerminalScreen, SurroundCostsLittleOnHugeTerminals) {
+    TermGrid grid = blankGrid(80, 25, 0x0000AA);
+    writeText(&grid, 0, 0, U"text", 0xFFFFFF, 0x0000AA);
+    for (int bce = 0; bce < 2; bce++) {
+        for (int size : {400, 3000, 65535}) {
+            SCOPED_TRACE(testing::Message() << "bce " << bce << ", " << size << "x" << size);
+            TermScreen s;
+            s.caps.bce = bce;
+            termScreenReset(&s, size, size);
+            std::string drawn, blank;
+            termScreenDraw(&s, grid, drawn);
+            termScreenBlank(&s, blank);
+            EXPECT_LT(drawn.size(), 48'000u);
+            EXPECT_LT(blank.size(), 48'000u);
+        }
+    }
+    Emulator e(400, 120);
+    TermScreen s;
+    termScreenReset(&s, 400, 120);
+    std::string out;
+    termScreenDraw(&s, grid, out);
+    e.feed(out);
+    for (int r : {10, 59, 109}) {
+        for (int c : {40, 359}) EXPECT_TRUE(colourIs(e.cell(c, r).bg, TERM_SURROUND, false)) << c << "," << r;
+    }
+}
+
 TEST(TerminalScreen, NoticeThenPageAgain) {
     Emulator e(40, 10);
     TermScreen s;

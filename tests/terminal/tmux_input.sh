@@ -62,8 +62,10 @@ within eval '[[ $(screen) == *Stopped* ]]' || fail "suspend: no job stopped in t
 tm send-keys -t rf "stty -g > '$work/stopped'" Enter
 within test -s "$work/stopped"
 cmp -s "$work/before" "$work/stopped" || fail "suspend: tty modes not restored while stopped"
+[[ $(flag mouse_any_flag) == 0 ]] || fail "suspend: mouse reports left on for the shell"
 tm send-keys -t rf "fg; echo \$? > '$work/status'" Enter
 within alternate 1 || fail "suspend: fg did not bring the program back"
+within eval '[[ $(flag mouse_any_flag) == 1 ]]' || fail "suspend: mouse reports not back on after fg"
 want=$(harnessText x x)
 within shows "$want" || {
     fail "suspend: fg did not redraw the menu"

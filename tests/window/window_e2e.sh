@@ -1,6 +1,7 @@
 #!/bin/bash
-# readfile in its window under a private X server, driven by real key events,
-# screen by screen against readfile-headless's pictures of the same keys;
+# readfile in its window under a private X server, driven by real key and
+# mouse events, screen by screen against readfile-headless's pictures of the
+# same keys (and taps);
 # then the three ways out and their exit status, and the bell.
 #
 #   window_e2e.sh BIN_DIR PACKAGE_DIR
@@ -123,6 +124,41 @@ step picture Down Enter
 step gallery-again Space
 press Esc Esc
 expect_exit 0 "Escape from the main menu"
+
+# The mouse: a click at the splash and at the intro page goes on, a click on
+# a label opens its entry (the harness's tap:COL,ROW, 1-based cells), the
+# wheel scrolls three lines a notch (button 5: down), a click on the lower
+# half of a document pages down and a right click does nothing.
+# click_cell COL ROW [BUTTON]: a click at the middle of that 1-based cell of
+# the 4:3 picture, which fills the window at its first size.
+click_cell() {
+    local w h
+    read -r w h < <(window_size)
+    xdotool mousemove --window "$wid" $(((2 * $1 - 1) * w / 160)) $(((2 * $2 - 1) * h / 50)) click "${3:-1}"
+}
+start_readfile "$package"
+keys=()
+check splash-before-clicks
+click_cell 40 12
+keys+=(tap:40,12)
+check click-at-splash
+click_cell 70 3
+keys+=(tap:70,3)
+check click-at-intro
+click_cell 25 13
+keys+=(tap:25,13)
+check click-on-a-label
+click_cell 40 10 5
+click_cell 40 10 5
+keys+=(scroll:6)
+check two-wheel-notches
+click_cell 40 20
+keys+=(tap:40,20)
+check click-on-the-lower-half
+click_cell 40 20 3
+check right-click
+press Esc Esc
+expect_exit 0 "Escape after the mouse"
 
 # Ctrl+C at the menu's key check ends the program.
 start_readfile "$package"

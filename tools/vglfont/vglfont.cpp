@@ -22,140 +22,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pc/cp437.h"
 #include "pc/font/psf.h"
+#include "tools/vglfont/source.h"
 
 namespace {
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "vglfont: %s\n", what.c_str());
     std::exit(1);
-}
-
-// One glyph as the source draws it.
-struct Bitmap {
-    int width = 0, height = 0;
-    int baseline = 0;          // the row, from the top, that sits on the baseline
-    std::vector<uint8_t> ink;  // width * height, row after row: 1 for ink
-    bool at(int x, int y) const { return ink[size_t(y * width + x)] != 0; }
-};
-
-struct SourceFont {
-    int cellWidth = 0, lineHeight = 0;
-    std::map<char32_t, Bitmap> glyphs;
-};
-
-// A PSF cell has no baseline: take the bottom of the ink of H.
-int psfBaseline(const std::vector<Bitmap>& cells, const std::vector<std::vector<char32_t>>& table, int height) {
-    for (size_t g = 0; g < cells.size(); g++) {
-        for (char32_t u : table[g]) {
-            if (u != U'H') continue;
-            for (int y = cells[g].height - 1; y >= 0; y--)
-                for (int x = 0; x < cells[g].width; x++)
-                    if (cells[g].at(x, y)) return y;
-        }
-    }
-    return height - 1 - height / 4;
-}
-
-SourceFont readPsf(const std::vector<uint8_t>& f) {
-    PsfFont psf;
-    std::string error;
-    if (!psfParse(f, psf, error)) fail(error);
-    std::vector<Bitmap> cells(psf.glyphs());
-    const int pitch = (psf.width + 7) / 8;
-    for (size_t g = 0; g < psf.glyphs(); g++) {
-        Bitmap& b = cells[g];
-        b.width = psf.width;
-        b.height = psf.height;
-        b.ink.resize(size_t(psf.width * psf.height));
-        const uint8_t* rows = psf.glyph(g);
-        for (int y = 0; y < psf.height; y++)
-            for (int x = 0; x < psf.width; x++) b.ink[size_t(y * psf.width + x)] = rows[y * pitch + x / 8] >> (7 - x % 8) & 1;
-    }
-    std::vector<std::vector<char32_t>> table = psf.codePoints;
-    if (!psf.hasTable) {
-        for (size_t g = 0; g < psf.glyphs() && g < 256; g++) table[g] = {pcCp437[g]};
-    }
-    SourceFont font;
-    font.cellWidth = psf.width;
-    font.lineHeight = psf.height;
-    const int baseline = psfBaseline(cells, table, psf.height);
-    for (size_t g = 0; g < psf.glyphs(); g++) {
-        cells[g].baseline = baseline;
-        for (char32_t u : table[g]) font.glyphs.emplace(u, cells[g]);  // the first glyph for a character wins
-    }
-    return font;
-}
-
-// ---- BDF
-
-int hexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
-
-Bitmap bdfBitmap(std::istringstream& in, int width, int height, int yOffset, const std::string& name) {
-    Bitmap b;
-    b.width = width;
-    b.height = height;
-    b.baseline = height + yOffset - 1;  // BDF rows count up from y = 0, the row on the baseline
-    b.ink.resize(size_t(width * height));
-    std::string row;
-    for (int y = 0; y < height; y++) {
-        if (!(in >> row) || int(row.size()) < (width + 7) / 8 * 2) fail("short bitmap in glyph " + name);
-        for (int x = 0; x < width; x++) {
-            int nibble = hexDigit(row[size_t(x / 4)]);
-            if (nibble < 0) fail("bad bitmap in glyph " + name);
-            b.ink[size_t(y * width + x)] = nibble >> (3 - x % 4) & 1;
-        }
-    }
-    return b;
-}
-
-SourceFont readBdf(const std::vector<uint8_t>& f) {
-    std::istringstream in(std::string(f.begin(), f.end()));
-    SourceFont font;
-    int ascent = -1, descent = -1, boxHeight = 0;
-    std::string word, name;
-    long encoding = -1;
-    int width = 0, height = 0, yOffset = 0;
-    while (in >> word) {
-        if (word == "FONTBOUNDINGBOX") {
-            int x, y;
-            in >> font.cellWidth >> boxHeight >> x >> y;
-        } else if (word == "FONT_ASCENT") {
-            in >> ascent;
-        } else if (word == "FONT_DESCENT") {
-            in >> descent;
-        } else if (word == "STARTCHAR") {
-            in >> name;
-            encoding = -1;
-            width = height = yOffset = 0;
-        } else if (word == "ENCODING") {
-            in >> encoding;
-        } else if (word == "BBX") {
-            int x;
-            in >> width >> height >> x >> yOffset;
-        } else if (word == "BITMAP") {
-            if (width < 0 || height < 0 || width > 255 || height > 255) fail("glyph " + name + " is too large");
-            Bitmap b = bdfBitmap(in, width, height, yOffset, name);
-            if (encoding >= 0) font.glyphs.emplace(char32_t(encoding), std::move(b));
-        } else if (word == "COMMENT") {
-            std::getline(in, word);
-        }
-        if (!in) fail("malformed BDF near " + word);
-    }
-    font.lineHeight = ascent >= 0 && descent >= 0 ? ascent + descent : boxHeight;
-    if (font.cellWidth <= 0 || font.lineHeight <= 0) fail("BDF font has no bounding box");
-    return font;
 }
 
 // ---- the vgl font
@@ -283,8 +161,9 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> source;
     std::string error;
     if (!psfReadFile(o.input, source, error)) fail(error);
-    bool bdf = source.size() >= 9 && std::memcmp(source.data(), "STARTFONT", 9) == 0;
-    std::vector<uint8_t> font = buildFont(bdf ? readBdf(source) : readPsf(source), o);
+    SourceFont sourceFont;
+    if (!readSourceFont(source, sourceFont, error)) fail(error);
+    std::vector<uint8_t> font = buildFont(sourceFont, o);
     FILE* out = std::fopen(o.output, "wb");
     if (!out) fail(std::string("cannot create ") + o.output);
     bool ok = std::fwrite(font.data(), 1, font.size(), out) == font.size();

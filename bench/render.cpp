@@ -5,7 +5,7 @@
 
 #include "pc/host.h"
 #include "pc/render.h"
-#include "pc/window/scale.h"
+#include "pc/scale.h"
 
 namespace {
 

@@ -17,6 +17,7 @@ else()
                       ${READFILE_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
                       -DCMAKE_BUILD_TYPE=Release -DREADFILE_WERROR=${READFILE_WERROR}
                       -DREADFILE_MAKEICON=$<TARGET_FILE:makeicon>
+                      -DREADFILE_WEB_PROGRAMS=${CMAKE_SOURCE_DIR}/vgl/example
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     DEPENDS makeicon)

@@ -2,9 +2,9 @@
 # and their replays in the test suite (tests/reliability): calls `command`
 # with each target's name, its source (under fuzz/) and the libraries it tests.
 macro(readfile_fuzz_targets command)
-  cmake_language(CALL ${command} gif gif/gif_fuzz.cpp vgl pc_machine)
-  cmake_language(CALL ${command} getfile getfile/getfile_fuzz.cpp list pc_machine)
-  cmake_language(CALL ${command} font font/font_fuzz.cpp vgl pc_machine)
+  cmake_language(CALL ${command} gif gif/gif_fuzz.cpp vgl pc_machine test_gif)
+  cmake_language(CALL ${command} getfile getfile/getfile_fuzz.cpp list pc_machine test_support)
+  cmake_language(CALL ${command} font font/font_fuzz.cpp vgl pc_machine test_support)
   cmake_language(CALL ${command} uncrunch uncrunch/uncrunch_fuzz.cpp uncrunch pc_machine)
   cmake_language(CALL ${command} manifest manifest/manifest_fuzz.cpp readfile_manifest uncrunch pc_machine)
   cmake_language(CALL ${command} termkeys termkeys/termkeys_fuzz.cpp pc_terminal_core pc_machine)

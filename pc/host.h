@@ -65,6 +65,9 @@ void pcRawScan(uint8_t code);
 void pcCtrlBreak();
 // Key words waiting in the BIOS queue.
 int pcKeysQueued();
+// Num Lock in the BIOS flag byte, for a front end that follows the host's lock.
+int pcNumLock();
+void pcSetNumLock(int on);
 
 // ---- the view and the pointer
 

@@ -73,6 +73,12 @@ uint16_t pcReadKey() {
 }
 
 int pcKeysQueued() { return queueCount; }
+
+int pcNumLock() { return pcBiosKbdFlags & PC_KBD_NUM_LOCK ? 1 : 0; }
+
+void pcSetNumLock(int on) {
+    pcBiosKbdFlags = uint8_t(on ? pcBiosKbdFlags | PC_KBD_NUM_LOCK : pcBiosKbdFlags & ~PC_KBD_NUM_LOCK);
+}
 void pcSetScanTap(PcScanTap tap) { scanTap = tap; }
 void pcSetBreakIgnored(int ignored) {
     if (breakIgnored && !ignored) dropIgnoredBreaks();

@@ -72,8 +72,9 @@ void pcSetScanTap(PcScanTap tap);
 // While set, Ctrl-C and Ctrl-Break do nothing at the key-waiting check.
 void pcSetBreakIgnored(int ignored);
 
-// BIOS keyboard flag byte at 0040h:0017h (bit 5: Num Lock).
+// BIOS keyboard flag byte at 0040h:0017h.
 extern uint8_t pcBiosKbdFlags;
+constexpr uint8_t PC_KBD_NUM_LOCK = 0x20;  // its bit 5: Num Lock is on
 
 // Key words the BIOS gives for keys that reach programs.
 enum : uint16_t { PC_KEY_CTRL_C = 0x2E03 };

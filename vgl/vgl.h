@@ -29,6 +29,9 @@
 
 // ---------------------------------------------------------------- vgl286: modes, palette, surface
 
+// The drawing functions draw on _BUFFER: VGA memory (pcVgaMem, what the
+// screen shows) after vglInit, or the caller's block after vglBuffer, which
+// vglUpdate and vglCopy then show.
 extern uint8_t* _BUFFER;            // the current drawing surface (64000 bytes)
 extern const uint16_t ROWOFF[200];  // row start offsets: ROWOFF[y] == 320 * y
 
@@ -99,12 +102,23 @@ int vglPartCycleR(int16_t first, int16_t num, int8_t* palette);
 // the 64000 of a surface. A null buffer reads the header only.
 // Returns 1 for a picture decoded, also when its data end early or hold a
 // code that cannot be (the pixels stored until then are kept, and nothing
-// past them is written); 0 when the file cannot be opened, is not a GIF, or
-// has an LZW code size outside 2 to 9 (the palette and size may already be
-// written then). The decode takes 16,396 bytes of the program's heap for its
-// tables while it runs; when the heap cannot hold them the program ends at
-// once with exit status 2.
+// past them is written); 0 when the file cannot be opened, is not a GIF,
+// ends inside the header, or has an LZW code size outside 2 to 9, as a file
+// laid out otherwise (a smaller colour table, an extension block, a local
+// table) mostly has. On 0, *width and *height are left as they were; the
+// palette is written once the signature has been read.
+// A picture of more than 64000 pixels is decoded as far as that, and an
+// interlaced one in the order its rows are stored.
+// To show a picture at once, decode it into pcVgaMem (pc/machine.h), the
+// memory the screen shows; to draw it unseen, into _BUFFER after vglBuffer,
+// and show it with vglUpdate.
+// The decode takes 16,396 bytes of the program's heap for its tables while
+// it runs; when the heap cannot hold them the program ends at once with
+// exit status 2.
 int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height);
+// Why the last vglGif returned 0, in words for a person; null after one
+// that returned 1.
+const char* vglGifError();
 
 // ---------------------------------------------------------------- vglkey
 
@@ -123,6 +137,56 @@ extern volatile uint8_t vglKeyStatus[4];  // 1 while the key of Keys[i] is held
 int16_t vglTrapKeys();
 int16_t vglReleaseKeys();
 
+// The BIOS key words pcReadKey returns for the keys that type no character,
+// and for the few that type a control character or a space: scan code in
+// the high byte, character (or 0) in the low one. Compare the whole word
+// with these: `if (pcReadKey() == VGL_KEY_UP)`. A key that types a letter,
+// digit or sign gives its character in the low byte, `(key & 0xFF) == 'q'`,
+// so that Shift and the layout count as they do on the keyboard. The arrows
+// and the keys above them give the same words from the grey keys and from
+// the keypad with Num Lock off.
+enum : uint16_t {
+    VGL_KEY_ESCAPE = 0x011B,
+    VGL_KEY_BACKSPACE = 0x0E08,
+    VGL_KEY_TAB = 0x0F09,
+    VGL_KEY_SHIFT_TAB = 0x0F00,
+    VGL_KEY_ENTER = 0x1C0D,  // the keypad's Enter too
+    VGL_KEY_SPACE = 0x3920,
+    VGL_KEY_F1 = 0x3B00,
+    VGL_KEY_F2 = 0x3C00,
+    VGL_KEY_F3 = 0x3D00,
+    VGL_KEY_F4 = 0x3E00,
+    VGL_KEY_F5 = 0x3F00,
+    VGL_KEY_F6 = 0x4000,
+    VGL_KEY_F7 = 0x4100,
+    VGL_KEY_F8 = 0x4200,
+    VGL_KEY_F9 = 0x4300,
+    VGL_KEY_F10 = 0x4400,
+    VGL_KEY_F11 = 0x8500,
+    VGL_KEY_F12 = 0x8600,
+    VGL_KEY_HOME = 0x4700,
+    VGL_KEY_UP = 0x4800,
+    VGL_KEY_PGUP = 0x4900,
+    VGL_KEY_LEFT = 0x4B00,
+    VGL_KEY_CENTRE = 0x4C00,  // keypad 5 with Num Lock off
+    VGL_KEY_RIGHT = 0x4D00,
+    VGL_KEY_END = 0x4F00,
+    VGL_KEY_DOWN = 0x5000,
+    VGL_KEY_PGDN = 0x5100,
+    VGL_KEY_INSERT = 0x5200,
+    VGL_KEY_DELETE = 0x5300,
+    VGL_KEY_CTRL_LEFT = 0x7300,
+    VGL_KEY_CTRL_RIGHT = 0x7400,
+    VGL_KEY_CTRL_END = 0x7500,
+    VGL_KEY_CTRL_PGDN = 0x7600,
+    VGL_KEY_CTRL_HOME = 0x7700,
+    VGL_KEY_CTRL_PGUP = 0x8400,
+    VGL_KEY_PAD_MULTIPLY = 0x372A,
+    VGL_KEY_PAD_MINUS = 0x4A2D,
+    VGL_KEY_PAD_PLUS = 0x4E2B,
+    VGL_KEY_PAD_DIVIDE = 0x352F,
+};
+
 // ---------------------------------------------------------------- vglfonts
 
 // The 1288-byte header of a font file, as it is in the file; then `data`
@@ -139,6 +203,8 @@ struct VGLFONT {
 // 1 if the file was opened (a short file reads as zeros after its end); 0
 // and the previous font kept if not.
 int16_t vglLoadFont(const char* font);
+// Why the last vglLoadFont returned 0; null after one that returned 1.
+const char* vglFontError();
 // Draws one character (0 to 255; others are ignored) at the cursor with the
 // current styles and moves the cursor past it: CR to column 0, LF down a
 // line, a glyph that would reach column 319 wraps to the next line, and a

@@ -20,6 +20,7 @@ int16_t color = 15, shcolor = 1, uncolor = 1;
 int16_t bold, shadow, italic, underline;  // shadow and underline: offset, thickness
 VGLFONT header;
 uint8_t buffer[kDataSize];
+const char* fontError;  // why the last load failed, or null
 
 void decodeHeader(const uint8_t* raw) {
     std::memcpy(&header, raw, offsetof(VGLFONT, choff));  // the byte fields
@@ -86,6 +87,7 @@ void render(int c, int rasterWidth, int slant, uint8_t* rast) {
 // the 4096 bytes the font area holds is not loaded.
 int16_t vglLoadFont(const char* font) {
     PcFile* f = pcOpen(font, 0);
+    fontError = f ? nullptr : "cannot open the file: none of that name in the current folder, or not a regular file";
     if (!f) return 0;
     uint8_t raw[kHeaderSize] = {};
     pcRead(f, raw, sizeof raw);
@@ -96,6 +98,8 @@ int16_t vglLoadFont(const char* font) {
     pcClose(f);
     return 1;
 }
+
+const char* vglFontError() { return fontError; }
 
 // A glyph that cannot be drawn as it stands (bitmap outside the data, raster
 // over 2048 bytes, rows off the surface) is left out, and the cursor still

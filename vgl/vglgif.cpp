@@ -75,8 +75,8 @@ struct Source {
     const uint8_t* end;
 };
 
-// Everything one decode works with. One decode runs at a time; the state is
-// kept in the module, as it is too large for a small stack.
+// Everything one decode works with, on the stack of the call that reads
+// the file.
 struct GifDecoder {
     Source src;
     // The image data come in sub-blocks of up to 255 bytes, each after a
@@ -105,7 +105,8 @@ struct GifDecoder {
     uint8_t under_chunks[MAX_PIXELS];
 };
 
-GifDecoder gd;
+// Why the last vglGif returned 0, or null.
+const char* lastError;
 
 size_t take(Source& s, void* dst, size_t n) {
     if (s.fp) return pcRead(s.fp, dst, n);
@@ -334,21 +335,63 @@ void* heap_block(size_t bytes) {
 
 uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
+char faultWords[96];  // a fault's words with its numbers in them
+
+// Where the file's descriptors and tables are not where the fixed layout
+// reads them: the first such fault, or null.
+const char* structure_fault(const uint8_t* data) {
+    const uint8_t screen = data[SCREEN_FLAGS_AT], image = data[IMAGE_FLAGS_AT];
+    if (!(screen & GLOBAL_TABLE)) return "no global colour table; the reader takes one of 256 entries";
+    if ((screen & TABLE_SIZE_BITS) != TABLE_SIZE_BITS) {
+        std::snprintf(faultWords, sizeof faultWords, "a colour table of %d entries; the reader takes 256",
+                      2 << (screen & TABLE_SIZE_BITS));
+        return faultWords;
+    }
+    if (data[IMAGE_AT] == EXTENSION) {
+        std::snprintf(faultWords, sizeof faultWords,
+                      "an extension block (label %02Xh) before the image; the reader takes none", data[IMAGE_AT + 1]);
+        return faultWords;
+    }
+    if (data[IMAGE_AT] != IMAGE_SEPARATOR) return "no image right after the colour table";
+    if (image & LOCAL_TABLE) return "a local colour table; the reader takes the global one only";
+    return nullptr;
+}
+
+const char* code_size_fault(int size) {
+    if (size >= 2 && size <= 9) return nullptr;
+    std::snprintf(faultWords, sizeof faultWords, "an LZW code size of %d; the reader takes 2 to 9", size);
+    return faultWords;
+}
+
 int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
     // A file that ends inside the header reads as if zeros followed, and
     // fails once the header is used.
     uint8_t header[HEADER_BYTES] = {};
     size_t got = take(d.src, header, buffer ? HEADER_BYTES : HEADER_ONLY_BYTES);
-    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) return 0;
+    if (got < SIGNATURE_BYTES || std::memcmp(header, "GIF", 3) != 0) {
+        lastError = "not a GIF file";
+        return 0;
+    }
     if (pal) {
         for (int k = 0; k < 768; k++) pal[k] = int8_t(header[PALETTE_AT + k] >> 2);
     }
+    if (got < (buffer ? HEADER_BYTES : HEADER_ONLY_BYTES)) {
+        lastError = "the file ends inside the header";
+        return 0;
+    }
+    int size = header[SIZE_AT];
+    if (buffer && code_size_fault(size)) {
+        // Mostly a file laid out otherwise, whose code size is elsewhere.
+        const char* fault = structure_fault(header);
+        lastError = fault ? fault : code_size_fault(size);
+        return 0;
+    }
+    // The size is written only for a picture taken: what a file laid out
+    // otherwise holds at these places means nothing.
     uint16_t w = word_at(header + WIDTH_AT), h = word_at(header + HEIGHT_AT);
     if (width) *width = int16_t(w);
     if (height) *height = int16_t(h);
-    if (!buffer) return got == HEADER_ONLY_BYTES;
-    int size = header[SIZE_AT];
-    if (got < HEADER_BYTES || size < 2 || size > 9) return 0;
+    if (!buffer) return 1;
 
     d.stack_and_suffix = heap_block(STACK_AND_SUFFIX_BYTES);
     d.string_at = static_cast<uint16_t*>(heap_block(TABLE_ENTRIES * sizeof(uint16_t)));
@@ -362,45 +405,37 @@ int read_gif(GifDecoder& d, uint8_t* buffer, int8_t* pal, int16_t* width, int16_
 }  // namespace
 
 int vglGif(const char* file, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
-    gd.src = {pcOpen(file, 0), nullptr, nullptr};
-    if (!gd.src.fp) return 0;
-    int result = read_gif(gd, buffer, pal, width, height);
-    pcClose(gd.src.fp);
-    gd.src.fp = nullptr;
+    lastError = nullptr;
+    GifDecoder d;
+    d.src = {pcOpen(file, 0), nullptr, nullptr};
+    if (!d.src.fp) {
+        lastError = "cannot open the file: none of that name in the current folder, or not a regular file";
+        return 0;
+    }
+    int result = read_gif(d, buffer, pal, width, height);
+    pcClose(d.src.fp);
     return result;
 }
 
 int vglGifMemory(const uint8_t* data, size_t bytes, uint8_t* buffer, int8_t* pal, int16_t* width, int16_t* height) {
-    gd.src = {nullptr, data, data + bytes};
-    return read_gif(gd, buffer, pal, width, height);
+    lastError = nullptr;
+    GifDecoder d;
+    d.src = {nullptr, data, data + bytes};
+    return read_gif(d, buffer, pal, width, height);
 }
 
+const char* vglGifError() { return lastError; }
+
 const char* vglGifLayoutFault(const uint8_t* data, size_t bytes) {
-    static char why[96];
     if (bytes < SIGNATURE_BYTES || std::memcmp(data, "GIF", 3) != 0) return "not a GIF file";
     if (bytes < HEADER_BYTES) return "the file ends inside the header";
-    const uint8_t screen = data[SCREEN_FLAGS_AT], image = data[IMAGE_FLAGS_AT];
-    if (!(screen & GLOBAL_TABLE)) return "no global colour table; the reader takes one of 256 entries";
-    if ((screen & TABLE_SIZE_BITS) != TABLE_SIZE_BITS) {
-        std::snprintf(why, sizeof why, "a colour table of %d entries; the reader takes 256", 2 << (screen & TABLE_SIZE_BITS));
-        return why;
-    }
-    if (data[IMAGE_AT] == EXTENSION) {
-        std::snprintf(why, sizeof why, "an extension block (label %02Xh) before the image; the reader takes none",
-                      data[IMAGE_AT + 1]);
-        return why;
-    }
-    if (data[IMAGE_AT] != IMAGE_SEPARATOR) return "no image right after the colour table";
-    if (image & LOCAL_TABLE) return "a local colour table; the reader takes the global one only";
-    if (image & INTERLACED) return "interlaced rows; the reader takes them in order";
+    if (const char* fault = structure_fault(data)) return fault;
+    if (data[IMAGE_FLAGS_AT] & INTERLACED) return "interlaced rows; the reader takes them in order";
     const int w = word_at(data + WIDTH_AT), h = word_at(data + HEIGHT_AT);
     if (w != SCREEN_WIDTH || h > SCREEN_HEIGHT || h == 0) {
-        std::snprintf(why, sizeof why, "%d x %d pixels; the reader shows pictures 320 wide and at most 200 high", w, h);
-        return why;
+        std::snprintf(faultWords, sizeof faultWords,
+                      "%d x %d pixels; the reader shows pictures 320 wide and at most 200 high", w, h);
+        return faultWords;
     }
-    if (data[SIZE_AT] < 2 || data[SIZE_AT] > 9) {
-        std::snprintf(why, sizeof why, "an LZW code size of %d; the reader takes 2 to 9", data[SIZE_AT]);
-        return why;
-    }
-    return nullptr;
+    return code_size_fault(data[SIZE_AT]);
 }

@@ -17,7 +17,6 @@ volatile uint8_t vglKeyStatus[4];
 
 namespace {
 
-constexpr uint8_t kNumLockFlag = 0x20;  // bit 5 of the BIOS keyboard flags
 int16_t NumLock;
 
 // Sees every make and break code before the BIOS does; nonzero swallows it.
@@ -42,8 +41,8 @@ int16_t vglTrapKeys() {
     for (auto& held : vglKeyStatus) held = 0;
     // Num Lock goes off while the trap is in, so that keypad 8, 2, 4 and 6
     // act as the arrows whose codes they share; it is put back afterwards.
-    NumLock = (pcBiosKbdFlags & kNumLockFlag) ? 1 : 0;
-    pcBiosKbdFlags &= uint8_t(~kNumLockFlag);
+    NumLock = (pcBiosKbdFlags & PC_KBD_NUM_LOCK) ? 1 : 0;
+    pcBiosKbdFlags &= uint8_t(~PC_KBD_NUM_LOCK);
     pcSetScanTap(trapCode);
     pcSetBreakIgnored(1);
     return 0;
@@ -52,6 +51,6 @@ int16_t vglTrapKeys() {
 int16_t vglReleaseKeys() {
     pcSetScanTap(nullptr);
     pcSetBreakIgnored(0);
-    if (NumLock) pcBiosKbdFlags |= kNumLockFlag;
+    if (NumLock) pcBiosKbdFlags |= PC_KBD_NUM_LOCK;
     return 0;
 }

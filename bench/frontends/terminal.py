@@ -2,7 +2,8 @@
 """The terminal front end at rest and under keys, on a pseudo-terminal that
 answers like a plain terminal: wake-ups a second at the idle main menu
 (context switches of all its threads over SECONDS), and key to first byte
-back (p50, p99) for Down and Up alternating in a document.
+back (p50, p99) for Down and Up alternating in a document, and the same for
+wheel notches and clicks on the page's halves.
 
 usage: terminal.py READFILE PACKAGE_DIR [SECONDS] [KEYS]
 """
@@ -72,5 +73,12 @@ read_for(fd, 2)
 times = [key_to_first_byte(fd, b'\x1b[B' if k % 2 == 0 else b'\x1b[A') for k in range(count)]
 print('terminal, key to first byte over %d keys: p50 %.2f ms, p99 %.2f ms' %
       (count, 1000 * percentile(times, 0.5), 1000 * percentile(times, 0.99)))
+# The pointer's path to the same moves: xterm's SGR wheel reports (down,
+# then up, three lines a notch) and clicks on the lower and the upper half.
+for what, reports in (('wheel notch', (b'\x1b[<65;40;12M', b'\x1b[<64;40;12M')),
+                      ('click', (b'\x1b[<0;40;20M\x1b[<0;40;20m', b'\x1b[<0;40;5M\x1b[<0;40;5m'))):
+    times = [key_to_first_byte(fd, reports[k % 2]) for k in range(count)]
+    print('terminal, %s to first byte over %d: p50 %.2f ms, p99 %.2f ms' %
+          (what, count, 1000 * percentile(times, 0.5), 1000 * percentile(times, 0.99)))
 os.kill(pid, 15)
 os.waitpid(pid, 0)

@@ -27,13 +27,14 @@ void headerOnly(const gif::Model& m) {
     int16_t width = -1, height = -1;
     int result = vglGif("FUZZ.GIF", nullptr, pal, &width, &height);
     check(result == m.result);
+    check((vglGifError() != nullptr) == (result == 0));  // a reason for each failure, none after success
+    check(width == m.width && height == m.height);
     if (m.palette.empty()) return;
     check(std::memcmp(pal, m.palette.data(), 768) == 0);
-    check(width == m.width && height == m.height);
 }
 
 void decode(const gif::Model& m, const uint8_t* data, size_t size) {
-    size_t pixels = m.palette.empty() ? 64 : size_t(uint16_t(m.width)) * uint16_t(m.height);
+    size_t pixels = m.result ? size_t(uint16_t(m.width)) * uint16_t(m.height) : 64;
     if (pixels > 65536) pixels = 65536;
     // new[0] still gives a pointer that is not null, and any access to it
     // is caught.
@@ -43,6 +44,7 @@ void decode(const gif::Model& m, const uint8_t* data, size_t size) {
     int8_t* palArg = size > 3 && data[3] & 1 ? nullptr : pal;  // the version byte is not examined: let it pick
     int result = vglGif("FUZZ.GIF", buffer.get(), palArg, nullptr, nullptr);
     check(result == m.result);
+    check((vglGifError() != nullptr) == (result == 0));
     check(pcHeapUsed() == 0);  // the tables are released
     if (palArg && !m.palette.empty()) check(std::memcmp(pal, m.palette.data(), 768) == 0);
     check(m.pixels.size() <= pixels);

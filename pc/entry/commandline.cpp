@@ -30,8 +30,11 @@ int usageError(const PcAbout& about, const std::string& what) {
 }
 
 void printHelp(const PcAbout& about) {
-    std::printf("Usage: %s [--frontend window|terminal] [--help] [--version]%s%s%s\n%s\n\n", about.name,
-                about.folder ? " [" : "", about.folder ? about.folder : "", about.folder ? "]" : "", about.summary);
+    // One line of 79 columns at most: with a folder, the program's own
+    // arguments are in the list below only.
+    std::printf("Usage: %s [--frontend window|terminal] [--help] [--version] %s%s%s\n%s\n\n", about.name,
+                about.folder ? "[" : "[-- ARG...]", about.folder ? about.folder : "", about.folder ? "]" : "",
+                about.summary);
     if (about.folder) {
         std::string markers = about.marker ? about.marker : "";
         for (size_t k = markers.find(' '); k != std::string::npos; k = markers.find(' ', k + 4)) markers.replace(k, 1, " or ");
@@ -45,7 +48,8 @@ void printHelp(const PcAbout& about) {
                 "                       display answers, else the terminal; the variable\n"
                 "                       READFILE_FRONTEND=window|terminal does the same)\n"
                 "  --help               print this help and exit\n"
-                "  --version            print the version and exit\n\n%s",
+                "  --version            print the version and exit\n"
+                "  -- ARG...            the program's own arguments, as they are\n\n%s",
                 about.keys);
 }
 
@@ -68,15 +72,19 @@ int printVersion(const PcAbout& about) {
 }  // namespace
 
 int pcParseDesktop(const PcAbout& about, int argc, char** argv, PcCommandLine& line) {
-    bool frontEndGiven = false, optionsEnded = false;
+    bool frontEndGiven = false;
+    line.programFirst = argc;
     for (int k = 1; k < argc; k++) {
         const std::string arg = argv[k];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (!about.folder) return usageError(about, "unexpected argument '" + arg + "'");
+        if (arg == "--") {
+            line.programFirst = k + 1;
+            break;
+        } else if (arg.empty() || arg[0] != '-' || arg == "-") {
+            if (!about.folder) {
+                return usageError(about, "unexpected argument '" + arg + "'; the program's own go after --");
+            }
             if (!line.folder.empty()) return usageError(about, "only one " + std::string(about.folder) + " can be opened");
             line.folder = arg;
-        } else if (arg == "--") {
-            optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             printHelp(about);
             return 0;
@@ -99,6 +107,19 @@ int pcParseDesktop(const PcAbout& about, int argc, char** argv, PcCommandLine& l
         return usageError(about, "READFILE_FRONTEND must be window or terminal, not '" + std::string(forced) + "'");
     }
     return PC_GO_ON;
+}
+
+int pcValuedOptionsEnd(int argc, char** argv) {
+    for (int k = 1; k < argc; k += 2)
+        if (!std::strcmp(argv[k], "--")) return k;
+    return argc;
+}
+
+std::vector<char*> pcProgramArguments(int argc, char** argv, int first) {
+    std::vector<char*> args = {argv[0]};
+    if (first < argc) args.insert(args.end(), argv + first, argv + argc);
+    args.push_back(nullptr);
+    return args;
 }
 
 int pcParseInfo(const PcAbout& about, const char* usage, int argc, char** argv) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pc/machine.h"  // the exit statuses
 
@@ -29,20 +30,33 @@ enum PcFrontEnd { PC_FRONTEND_AUTO, PC_FRONTEND_WINDOW, PC_FRONTEND_TERMINAL };
 struct PcCommandLine {
     PcFrontEnd frontEnd = PC_FRONTEND_AUTO;
     std::string folder;  // as given, or empty
+    int programFirst = 0;  // argv[programFirst] on are the program's own arguments
 };
 
 constexpr int PC_GO_ON = -1;
 
 // The desktop executables' command line:
-//   NAME [--frontend window|terminal] [--help] [--version] [FOLDER]
-// READFILE_FRONTEND stands for --frontend when the option is absent.
-// Returns PC_GO_ON, or the status to exit with: 0 after --help or --version
-// (printed on stdout), PC_EXIT_USAGE after one line on stderr.
+//   NAME [--frontend window|terminal] [--help] [--version] [FOLDER] [-- ARG...]
+// READFILE_FRONTEND stands for --frontend when the option is absent. The
+// program's own arguments are those after `--`; an executable that opens
+// no folder also takes its first argument that is not an option, and all
+// after it, as the program's. Returns PC_GO_ON, or the status to exit
+// with: 0 after --help or --version (printed on stdout), PC_EXIT_USAGE
+// after one line on stderr.
 int pcParseDesktop(const PcAbout& about, int argc, char** argv, PcCommandLine& line);
+
+// Where the options of an executable whose every option takes a value end:
+// the index of the `--` that stands in an option's place, or argc.
+int pcValuedOptionsEnd(int argc, char** argv);
 
 // --help and --version for an executable whose other options are parsed
 // elsewhere, where every option takes a value; `usage` is its help text.
+// argc counts the options only (pcValuedOptionsEnd).
 int pcParseInfo(const PcAbout& about, const char* usage, int argc, char** argv);
+
+// The program's argv: argv[0], then argv[first] to argv[argc - 1], each
+// as it came (any length, any bytes), then a null pointer.
+std::vector<char*> pcProgramArguments(int argc, char** argv, int first);
 
 // Makes the emulated PC's DOS folder `given` when it is not empty; else the
 // current directory when it holds the marker file; else the bundled folder

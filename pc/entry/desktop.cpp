@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
     if (status != PC_GO_ON) return status;
     if (int refused = pcProgramPrepare()) return refused;
     if (startFrontEnd(about, line.frontEnd) != 0) return PC_EXIT_NO_HOST;
-    char* programArgs[] = {argv[0], nullptr};  // the program takes no arguments
-    pcExit(pcProgramMain(1, programArgs));
+    std::vector<char*> programArgs = pcProgramArguments(argc, argv, line.programFirst);
+    pcExit(pcProgramMain(int(programArgs.size()) - 1, programArgs.data()));
 }

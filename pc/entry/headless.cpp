@@ -15,7 +15,7 @@ namespace {
 const char kUsage[] =
     "Usage: %s [--dir DIR] [--keys \"KEY KEY ...\"] [--heap BYTES]\n"
     "       [--text FILE] [--attrs FILE] [--png FILE] [--vram FILE] [--dac FILE]\n"
-    "       [--log FILE]\n"
+    "       [--log FILE] [-- ARG...]\n"
     "       %s --help | --version\n"
     "Runs the program with scripted keys and virtual time, and dumps what the\n"
     "machine shows when the run ends.\n\n"
@@ -30,7 +30,8 @@ const char kUsage[] =
     "  --heap BYTES   the size of the program's heap (default: unlimited)\n"
     "  --text FILE    the text page as UTF-8;  --attrs FILE  its attributes in hex\n"
     "  --png FILE     the screen as a picture; --vram FILE, --dac FILE  raw memory\n"
-    "  --log FILE     one line per machine event\n\n"
+    "  --log FILE     one line per machine event\n"
+    "  -- ARG...      the program's own arguments, as they are\n\n"
     "Exit status: the program's own (0, or 2 when a picture finds no heap), 130\n"
     "after CtrlC or CtrlBreak, 100 when the program waits for a key after the\n"
     "script is used up, 64 for a bad option or key token or a --dir that cannot\n"
@@ -44,10 +45,11 @@ int main(int argc, char** argv) {
     const PcAbout about = pcAboutThis("-headless");
     char usage[sizeof kUsage + 128];
     std::snprintf(usage, sizeof usage, kUsage, about.name, about.name);
-    if (int status = pcParseInfo(about, usage, argc, argv); status != PC_GO_ON) return status;
+    const int optionsEnd = pcValuedOptionsEnd(argc, argv);
+    if (int status = pcParseInfo(about, usage, optionsEnd, argv); status != PC_GO_ON) return status;
     HeadlessOptions options;
     std::string error;
-    if (!headlessParse(argc, argv, options, error)) {
+    if (!headlessParse(optionsEnd, argv, options, error)) {
         std::fprintf(stderr, "%s: %s\n", about.name, error.c_str());
         return PC_EXIT_USAGE;
     }
@@ -57,6 +59,6 @@ int main(int argc, char** argv) {
         return status;
     }
     if (int refused = pcProgramPrepare()) return refused;
-    char* programArgs[] = {argv[0], nullptr};
-    pcExit(pcProgramMain(1, programArgs));
+    std::vector<char*> programArgs = pcProgramArguments(argc, argv, optionsEnd + 1);
+    pcExit(pcProgramMain(int(programArgs.size()) - 1, programArgs.data()));
 }

@@ -23,6 +23,7 @@
 #include "pc/terminal/compose.h"
 #include "pc/terminal/escapes.h"
 #include "pc/terminal/input.h"
+#include "pc/terminal/output.h"
 #include "pc/terminal/picture.h"
 #include "pc/terminal/screen.h"
 #include "pc/terminal/terminfo.h"
@@ -325,7 +326,11 @@ void idle(int reason) { pcPacerIdle(&term->pacer, reason); }
 
 void bell() { term->bellRung = 1; }
 
-void shutdown(int) { termTtyRestore(); }
+void shutdown(int) {
+    std::fflush(stdout);  // into the held output, which the restore writes out
+    std::fflush(stderr);
+    termTtyRestore();
+}
 
 const PcHost kHost = {idle, bell, nullptr, shutdown};
 
@@ -345,6 +350,7 @@ int pcTerminalStart() {
                      type ? type : "");
         return 1;
     }
+    termOutputHold();
     term = new Terminal;
     term->utf8 = localeIsUtf8();
     term->input.decoder.utf8 = term->utf8;

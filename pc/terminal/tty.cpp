@@ -17,6 +17,7 @@
 
 #include "pc/machine.h"
 #include "pc/terminal/escapes.h"
+#include "pc/terminal/output.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ void putBack(bool forGood) {
     writeAll(restoreBytes, restoreLen);
     if (forGood) drainInput();
     tcsetattr(fd, forGood ? TCSAFLUSH : TCSADRAIN, &saved);
+    if (forGood) termOutputRelease();
 }
 
 void onResize(int) {

@@ -21,7 +21,7 @@
 #include "pc/image.h"
 #include "pc/pacer.h"
 #include "pc/web/keyboard.h"
-#include "pc/window/scale.h"
+#include "pc/scale.h"
 
 // The page's side, in page.js.
 extern "C" {

@@ -15,8 +15,6 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_KP_PERIOD == 0x63 && SDL_SC
 
 namespace {
 
-constexpr uint8_t kNumLockFlag = 0x20;  // bit 5 of the BIOS keyboard flag byte
-
 // The typing key pressed last, while its text has not come yet.
 const PcKey* pending;
 // Text that follows a press already given as a word (Alt+A, keypad digits)
@@ -30,7 +28,7 @@ int modsOf(SDL_Keymod m) {
     // The right Alt key is AltGr on most layouts and types characters, so
     // only the left one gives the BIOS's Alt words.
     if (m & KMOD_LALT) mods |= PC_MOD_ALT;
-    if (pcBiosKbdFlags & kNumLockFlag) mods |= PC_MOD_NUMLOCK;
+    if (pcNumLock()) mods |= PC_MOD_NUMLOCK;
     return mods;
 }
 
@@ -59,8 +57,7 @@ void typeAlone(uint8_t ch) {
 void windowKeyboardStart(SDL_Keymod hostMods) {
     pending = nullptr;
     dropText = false;
-    if (hostMods & KMOD_NUM) pcBiosKbdFlags |= kNumLockFlag;
-    else pcBiosKbdFlags &= uint8_t(~kNumLockFlag);
+    pcSetNumLock(hostMods & KMOD_NUM);
 }
 
 void windowKeyboardFlush() {
@@ -88,7 +85,7 @@ int windowKeyEvent(const SDL_KeyboardEvent& e) {
         pcCtrlBreak();
         return 1;
     }
-    if (key == &pcKey(PCK_NUMLOCK) && !e.repeat) pcBiosKbdFlags ^= kNumLockFlag;
+    if (key == &pcKey(PCK_NUMLOCK) && !e.repeat) pcSetNumLock(!pcNumLock());
     if (pcKeyIsTyped(*key, mods)) {
         pending = key;
         return 0;

@@ -14,7 +14,7 @@
 
 #include "pc/machine.h"
 #include "pc/window/icon.h"
-#include "pc/window/scale.h"
+#include "pc/scale.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "pc/window/faults.h"
 #include "pc/window/gesture.h"
 #include "pc/window/keyboard.h"
+#include "pc/window/machine.h"
 #include "pc/window/screen.h"
 
 namespace {
@@ -214,7 +215,8 @@ bool driversAmong(const std::string& drivers, std::initializer_list<const char*>
 
 }  // namespace
 
-int pcWindowModuleStart(std::string* why, int visibleOnly) {
+int pcWindowModuleStart(const PcWindowMachine* machine, std::string* why, int visibleOnly) {
+    windowTakeMachine(machine);
     const char* name = program_invocation_short_name;
     // Only a desktop's display will do: SDL would otherwise go on to the
     // console's graphics devices or to drawing off screen, where nobody sees

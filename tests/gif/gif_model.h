@@ -18,7 +18,7 @@ namespace gif {
 struct Model {
     int result = 0;
     Bytes palette;          // 768 bytes once the header has been read
-    int width = -1, height = -1;
+    int width = -1, height = -1;  // written only with a result of 1
     Bytes pixels;           // the pixels stored, in order
 };
 
@@ -28,15 +28,12 @@ inline Model model_decode(const Bytes& file, bool header_only = false) {
     auto byte_at = [&](size_t k) { return k < file.size() ? file[k] : uint8_t(0); };
     if (file.size() < 6 || std::memcmp(file.data(), "GIF", 3) != 0) return m;
     for (int k = 0; k < 768; k++) m.palette.push_back(uint8_t(byte_at(13 + k) >> 2));
+    const int size = byte_at(791);
+    if (header_only ? file.size() < 790 : file.size() < 792 || size < 2 || size > 9) return m;
+    m.result = 1;
     m.width = int16_t(byte_at(786) | byte_at(787) << 8);
     m.height = int16_t(byte_at(788) | byte_at(789) << 8);
-    if (header_only) {
-        m.result = file.size() >= 790;
-        return m;
-    }
-    const int size = byte_at(791);
-    if (file.size() < 792 || size < 2 || size > 9) return m;
-    m.result = 1;
+    if (header_only) return m;
 
     // The data bytes: sub-blocks up to a zero length or the end of the file.
     Bytes data;

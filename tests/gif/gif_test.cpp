@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -80,7 +81,7 @@ TEST_F(Gif, HeaderCases) {
         const char* what;
         Bytes file;
         int result;
-        bool header_stored;  // palette, width and height written
+        bool palette_stored;  // width and height are written with a result of 1 only
         size_t pixels;
     } cases[] = {
         {"well formed", good, 1, true, 2},
@@ -102,17 +103,61 @@ TEST_F(Gif, HeaderCases) {
         SCOPED_TRACE(c.what);
         Out o = decode(c.file);
         EXPECT_EQ(o.result, c.result);
-        if (c.header_stored) {
-            EXPECT_EQ(o.palette[4], 254 >> 2);  // green of colour 1
-            EXPECT_EQ(o.width, c.file.size() >= 788 ? 4 : 0);
-        } else {
-            EXPECT_EQ(o.palette, Bytes(768, kUntouched));
-            EXPECT_EQ(o.width, -7);
-            EXPECT_EQ(o.height, -7);
-        }
+        if (c.palette_stored) EXPECT_EQ(o.palette[4], 254 >> 2);  // green of colour 1
+        else EXPECT_EQ(o.palette, Bytes(768, kUntouched));
+        EXPECT_EQ(o.width, c.result ? 4 : -7);
+        EXPECT_EQ(o.height, c.result ? 4 : -7);
+        EXPECT_EQ(vglGifError() == nullptr, c.result == 1);
         EXPECT_EQ(size_t(std::count_if(o.pixels.begin(), o.pixels.end(), [](uint8_t p) { return p != kUntouched; })),
                   c.pixels);
     }
+}
+
+// Files the reader refuses, each with the reason it gives; the size is
+// left as it was (a file laid out otherwise holds no size where it is read).
+TEST_F(Gif, RefusedFilesSayWhy) {
+    const Bytes good = gif::file(Header{}, gif::blocks(gif::pack(8, {256, 1, 2, 257})));
+    auto with = [&](std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+        Bytes b = good;
+        for (auto [at, value] : bytes) b[at] = value;
+        return b;
+    };
+    Bytes extension = good;  // a graphic control block before the image, as most tools write
+    extension.insert(extension.begin() + 781, {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.resize(900);
+    struct Case {
+        const char* what;
+        Bytes file;  // empty: no file at all
+        const char* reason;  // a part of it
+    } cases[] = {
+        {"no such file", {}, "cannot open"},
+        {"a PNG", png, "not a GIF"},
+        {"cut inside the colour table", Bytes(good.begin(), good.begin() + 400), "ends inside the header"},
+        {"64 colours", gif::encode(gif::plasma(320, 200), 6), "a colour table of 64 entries"},
+        {"2 colours", gif::encode(gif::plasma(64, 64), 1), "a colour table of 2 entries"},
+        {"no global table", with({{10, 0x00}, {791, 0}}), "no global colour table"},
+        {"an extension block", extension, "an extension block (label F9h)"},
+        {"a local colour table", with({{790, 0x87}, {791, 0}}), "local colour table"},
+        {"nothing after the table", with({{781, 0x3B}, {791, 0}}), "no image right after"},
+        {"code size 12", with({{791, 12}}), "an LZW code size of 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("pic.gif");
+        if (!c.file.empty()) gif::write("pic.gif", c.file);
+        Bytes pixels(64000, kUntouched);
+        int16_t w = -7, h = -7;
+        EXPECT_EQ(vglGif("pic.gif", pixels.data(), nullptr, &w, &h), 0);
+        ASSERT_NE(vglGifError(), nullptr);
+        EXPECT_NE(std::string(vglGifError()).find(c.reason), std::string::npos) << vglGifError();
+        EXPECT_EQ(w, -7);
+        EXPECT_EQ(h, -7);
+        EXPECT_EQ(pixels, Bytes(64000, kUntouched));
+    }
+    gif::write("pic.gif", good);
+    EXPECT_EQ(vglGif("pic.gif", nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(vglGifError(), nullptr);
 }
 
 TEST_F(Gif, PaletteIsEachByteShiftedRightByTwo) {

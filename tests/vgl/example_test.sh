@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The programmer's example of vgl/README.md: the same program as the page
-# shows, run on the headless machine as built in the tree, then built again
-# as a program outside the tree against the library installed to a scratch
-# prefix with cmake --install, and run the same way.
+# The programmer's examples of vgl/README.md: hello, the same program as the
+# page shows, run on the headless machine as built in the tree; then both
+# examples built as a project outside the tree against the library installed
+# to a scratch prefix with cmake --install, hello run the same way, and the
+# tour run headless, in a terminal (tmux) and in a window (Xvfb).
 #   example_test.sh BUILD_DIR SOURCE_DIR IN_TREE_EXAMPLE [LINKER_FLAGS]
 set -u
 build=$1
@@ -34,10 +35,18 @@ runs_as_shown "in the tree" "$in_tree"
 prefix=$work/prefix
 if cmake --install "$build" --prefix "$prefix" --component vgl >"$work/install.out" 2>&1; then
   check "the package's config is installed" test -f "$prefix/lib/cmake/readfile/readfileConfig.cmake"
+  # No two of its archives define the same symbol, but for the entries'
+  # main: a program links one entry.
+  dupes=$(for a in "$prefix"/lib/*.a; do
+            nm --defined-only "$a" 2>/dev/null | awk -v lib="${a##*/}" '$2 ~ /^[TDRB]$/ { print $3, lib }' | sort -u
+          done | awk '{ n[$1]++ } END { for (s in n) if (n[s] > 1 && s != "main") print s }')
+  check "no symbol is defined by two of the package's archives: ${dupes//$'\n'/ }" [ -z "$dupes" ]
   if cmake -S "$source_dir/vgl/example" -B "$work/hello" -DCMAKE_PREFIX_PATH="$prefix" \
        -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" >"$work/hello.out" 2>&1 &&
      cmake --build "$work/hello" >>"$work/hello.out" 2>&1; then
     runs_as_shown "outside the tree" "$work/hello/hello"
+    source "$(dirname "$0")/tour_checks.sh"
+    tour_checks "$work/hello"
   else
     cat "$work/hello.out"
     check "the example builds against the installed package" false

@@ -292,12 +292,15 @@ TEST_F(Text, GlyphDataPast4096BytesIsNotLoaded) {
 
 TEST_F(Text, FailedLoadKeepsTheFontAndShortFileReadsAsZero) {
     EXPECT_EQ(vglLoadFont("NONE.FNT"), 0);
+    ASSERT_NE(vglFontError(), nullptr);
+    EXPECT_NE(std::string(vglFontError()).find("cannot open"), std::string::npos);
     at(10, 20, "A");
     EXPECT_EQ(inked(), 8);
 
     vglClear(0);
     writeFile("SHORT.FNT", fontFile(testFont()).substr(0, 10));
     EXPECT_EQ(vglLoadFont("SHORT.FNT"), 1);
+    EXPECT_EQ(vglFontError(), nullptr);
     at(10, 20, "A");
     EXPECT_EQ(inked(), 0);
     expectCursor(10, 20);

@@ -2,7 +2,10 @@
 // everything else passed on, Ctrl-C and Ctrl-Break ignored, Num Lock put back.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "pc/host.h"
+#include "pc/keyboard.h"
 #include "vgl/vgl.h"
 
 namespace {
@@ -108,6 +111,44 @@ TEST_F(Trap, InstallClearsTheStatesAndReleaseKeepsThem) {
     EXPECT_EQ(status(0), 1);  // the release now goes to the BIOS
     pcRawScan(0x48);
     EXPECT_EQ(pcReadKey(), 0x4800);
+}
+
+// Each named key word is what the keyboard table gives for its key, and
+// every key of the table that types no character has its plain word named.
+TEST(NamedKeys, AreTheWordsOfTheKeyboardTable) {
+    struct Named {
+        uint16_t word;
+        PcKeyId key;
+        int mods;
+    } named[] = {
+        {VGL_KEY_ESCAPE, PCK_ESCAPE, 0}, {VGL_KEY_BACKSPACE, PCK_BACKSPACE, 0}, {VGL_KEY_TAB, PCK_TAB, 0},
+        {VGL_KEY_SHIFT_TAB, PCK_TAB, PC_MOD_SHIFT}, {VGL_KEY_ENTER, PCK_ENTER, 0},
+        {VGL_KEY_ENTER, PCK_KP_ENTER, 0}, {VGL_KEY_SPACE, PCK_SPACE, 0},
+        {VGL_KEY_F1, PCK_F1, 0}, {VGL_KEY_F2, PCK_F2, 0}, {VGL_KEY_F3, PCK_F3, 0}, {VGL_KEY_F4, PCK_F4, 0},
+        {VGL_KEY_F5, PCK_F5, 0}, {VGL_KEY_F6, PCK_F6, 0}, {VGL_KEY_F7, PCK_F7, 0}, {VGL_KEY_F8, PCK_F8, 0},
+        {VGL_KEY_F9, PCK_F9, 0}, {VGL_KEY_F10, PCK_F10, 0}, {VGL_KEY_F11, PCK_F11, 0}, {VGL_KEY_F12, PCK_F12, 0},
+        {VGL_KEY_HOME, PCK_HOME, 0}, {VGL_KEY_UP, PCK_UP, 0}, {VGL_KEY_PGUP, PCK_PGUP, 0},
+        {VGL_KEY_LEFT, PCK_LEFT, 0}, {VGL_KEY_CENTRE, PCK_KP5, 0}, {VGL_KEY_RIGHT, PCK_RIGHT, 0},
+        {VGL_KEY_END, PCK_END, 0}, {VGL_KEY_DOWN, PCK_DOWN, 0}, {VGL_KEY_PGDN, PCK_PGDN, 0},
+        {VGL_KEY_INSERT, PCK_INSERT, 0}, {VGL_KEY_DELETE, PCK_DELETE, 0},
+        {VGL_KEY_UP, PCK_KP8, 0}, {VGL_KEY_DELETE, PCK_KP_PERIOD, 0},
+        {VGL_KEY_CTRL_LEFT, PCK_LEFT, PC_MOD_CTRL}, {VGL_KEY_CTRL_RIGHT, PCK_RIGHT, PC_MOD_CTRL},
+        {VGL_KEY_CTRL_END, PCK_END, PC_MOD_CTRL}, {VGL_KEY_CTRL_PGDN, PCK_PGDN, PC_MOD_CTRL},
+        {VGL_KEY_CTRL_HOME, PCK_HOME, PC_MOD_CTRL}, {VGL_KEY_CTRL_PGUP, PCK_PGUP, PC_MOD_CTRL},
+        {VGL_KEY_PAD_MULTIPLY, PCK_KP_MULTIPLY, 0}, {VGL_KEY_PAD_MINUS, PCK_KP_MINUS, 0},
+        {VGL_KEY_PAD_PLUS, PCK_KP_PLUS, 0}, {VGL_KEY_PAD_DIVIDE, PCK_KP_DIVIDE, 0},
+        {PC_KEY_CTRL_C, PCK_C, PC_MOD_CTRL},
+    };
+    std::set<uint16_t> words;
+    for (const Named& n : named) {
+        EXPECT_EQ(n.word, pcKeyWord(pcKey(n.key), n.mods)) << "key " << int(n.key) << " mods " << n.mods;
+        words.insert(n.word);
+    }
+    for (int k = 0; k < PCK_COUNT; k++) {
+        const PcKey& key = pcKeys[k];
+        if (key.kind == PC_KEY_TYPED || !key.normal) continue;
+        EXPECT_TRUE(words.count(key.normal)) << "key " << k << " gives " << std::hex << key.normal << ", unnamed";
+    }
 }
 
 }  // namespace

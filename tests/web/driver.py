@@ -64,6 +64,7 @@ KEYS = {
     "CtrlC": ("c", "KeyC", 67, ""),
     "AltEnter": ("Enter", "Enter", 13, ""),
     "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "Right": ("ArrowRight", "ArrowRight", 39, ""),
 }
 MODIFIERS = {"CtrlC": 2, "AltEnter": 1}  # DevTools' modifier bits: Alt 1, Ctrl 2
 

@@ -2,7 +2,8 @@
 """The web page in headless Chromium, driven by real key events through the
 DevTools protocol, screen by screen against readfile-headless's pictures of
 the same keys; the exit and its status; an idle page that does nothing; the
-bell; a package file that is missing; Ctrl+C; vgldemo's page. Prints the
+bell; a package file that is missing; Ctrl+C; vgldemo's page; the tour,
+a program of one's own. Prints the
 page's figures: bytes before the splash, the .wasm's size, the time to the
 first frame, a picture's fade and the page's CPU while a menu waits.
 
@@ -187,6 +188,24 @@ def vgldemo(url):
         browser.close()
 
 
+def tour(url):
+    """The tour of vgl/example, a program of one's own built with
+    readfile_add_web_page: its picture, font and marker as the headless tour
+    shows them after the same arrow keys, and Escape ends it."""
+    browser = cdp.Browser(chromium)
+    try:
+        page = Page(browser, url + "tour.html")
+        if not page.wait_for("waiting"):
+            fail("the tour's page did not come to a key wait")
+            return
+        page.press("Right", "Right", "Down")
+        page.check("tour", program="vgl_tour_headless", directory=os.path.join(site, "tour"))
+        page.press("Esc", last_ends=True)
+        page.expect_end(0)
+    finally:
+        browser.close()
+
+
 # A copy of the site whose package lacks the document of main menu entry 4
 # and has a bell in entry 2's, named in capitals (DOS names match in any
 # case), and the same package for the harness.
@@ -211,6 +230,7 @@ try:
     servers.append(server)
     bell_missing_file_and_ctrl_c(changed_url)
     vgldemo(url)
+    tour(url)
     server, broken_url = serve(broken_site)
     servers.append(server)
     without_wasm(broken_url)

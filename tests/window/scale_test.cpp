@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/window/scale.h"
+#include "pc/scale.h"
 
 namespace {
 

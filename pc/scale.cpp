@@ -1,4 +1,4 @@
-#include "pc/window/scale.h"
+#include "pc/scale.h"
 
 #include <algorithm>
 #include <cmath>

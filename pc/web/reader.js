@@ -171,6 +171,36 @@
     if (words && words != live.textContent) live.textContent = words;
     showReading();
     if (placeKey(view) != placeKey(before)) placeChanged();
+    if (!appLinked && view.kind == 'menu') linkApp();
+  }
+
+  // Installable and offline (the reader's page, not vgldemo's): the web app
+  // manifest, and the service worker, which keeps the files of each visit
+  // and is told those this visit fetched before it looked after the page.
+  // Both once the reader is past the splash: the browser then fetches an
+  // icon and the worker the page's files, which the splash does not need.
+  var appLinked = false;
+  function linkApp() {
+    appLinked = true;
+    var app = document.querySelector('meta[name=readfile-app]');
+    if (app) {
+      var link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = app.content;
+      document.head.appendChild(link);
+    }
+    if (app && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('sw.js').then(function() {
+        return navigator.serviceWorker.ready;
+      }).then(function(registration) {
+        var here = location.origin + '/';
+        var fetched = performance.getEntriesByType('resource').map(function(e) { return e.name; })
+          .filter(function(url) { return url.indexOf(here) == 0; });
+        registration.active.postMessage({keep: fetched.concat([location.href.split('#')[0]])});
+      }).catch(function(error) {
+        console.warn('no service worker: ' + error.message);
+      });
+    }
   }
 
   // ---- notices and the end
@@ -429,28 +459,6 @@
   // told again (the manifest, the canvas's size, the screen and the view).
   if (Module.manifest) fileFetched('package.ini', Module.manifest);
 
-  // Installable and offline (the reader's page, not vgldemo's): the web app
-  // manifest, and the service worker, which keeps the files of each visit
-  // and is told those this visit fetched before it looked after the page.
-  var app = document.querySelector('meta[name=readfile-app]');
-  if (app) {
-    var link = document.createElement('link');
-    link.rel = 'manifest';
-    link.href = app.content;
-    document.head.appendChild(link);
-  }
-  if (app && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').then(function() {
-      return navigator.serviceWorker.ready;
-    }).then(function(registration) {
-      var here = location.origin + '/';
-      var fetched = performance.getEntriesByType('resource').map(function(e) { return e.name; })
-        .filter(function(url) { return url.indexOf(here) == 0; });
-      registration.active.postMessage({keep: fetched.concat([location.href.split('#')[0]])});
-    }).catch(function(error) {
-      console.warn('no service worker: ' + error.message);
-    });
-  }
   window.dispatchEvent(new Event('resize'));
   machine('webTellPageAgain');
   if (location.hash.length > 1) goTo(location.hash.slice(1));

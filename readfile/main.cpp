@@ -44,6 +44,7 @@ int main(int, char**) {
     // The splash picture is decoded under a black palette and only shows
     // during the fade. A missing or broken picture leaves a black screen.
     // A package without one starts at its intro page, or at its menu.
+    pcViewAnyKey();  // a tap goes on, as a key does, here and at the intro page
     if (!catalogue.splash.text.empty()) {
         vglInit();
         vglBlack();

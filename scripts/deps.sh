@@ -24,7 +24,7 @@ READFILE_DEPS=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   tmux less valgrind python3 xterm xfonts-base
-  emscripten chromium
+  emscripten terser chromium brotli
   dpkg-dev file lintian man-db groff-base
 )
 READFILE_BUILD_DEPS=("${READFILE_DEPS[@]}")
@@ -34,7 +34,7 @@ READFILE_BUILD_DEPS=("${READFILE_DEPS[@]}")
 READFILE_WEB_DEPS=(
   build-essential cmake zlib1g-dev
   console-setup-linux unifont
-  emscripten python3
+  emscripten terser python3
 )
 
 # readfile_install_missing PACKAGE...: installs those not installed yet (as

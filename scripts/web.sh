@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web pages into build-web/site/ (or $WEB_BUILD_DIR/site/):
-# index.html with readfile.js and readfile.wasm, vgldemo.html with its own,
-# and the files each opens (package/, demo/). The folder is a static site:
-# any web server can publish it as it is.
+# index.html with readfile.js, readfile.wasm, reader.js and its service
+# worker, vgldemo.html with its own, and the files each opens (package/,
+# demo/). The folder is a static site: any web server can publish it as it
+# is. (readfile-site makes one for any package from the installed tree.)
 #
 #   scripts/web.sh [--serve [PORT]]
 #

@@ -1,6 +1,9 @@
 // The browser's side of the web front end: what C++ cannot reach on its own.
 // Each function is small and called from pc/web; the page holds a canvas
-// with the id "screen" and an element with the id "ended".
+// with the id "screen" in a box of its own (the area it may fill) and an
+// element with the id "ended". What the page does around the canvas (the
+// pointer, its own keys, the text laid over the canvas, the address) is
+// reader.js's, reached through window.readfilePage when the page has it.
 mergeInto(LibraryManager.library, {
   // The program's one sleeper: a wait for the next frame, cut short by input.
   $webSleeper: {timer: 0, wakeUp: null},
@@ -35,54 +38,82 @@ mergeInto(LibraryManager.library, {
     setTimeout(function() { callUserCallback(wakeUp); }, 0);
   },
 
-  // The package's files, fetched from the page's folder on first open. Until
-  // then each is an empty file of its name, so that a directory listing finds
-  // it; one that cannot be fetched is removed, and so fails to open.
-  $webFiles: {folder: '', pending: {}},
+  // The package's files, fetched from the page's folder when the program
+  // first opens them: whatever name it asks for (the names come from the
+  // package's manifest, which is itself fetched so), tried as asked, then in
+  // small and in capital letters, as DOS would match any case. A file that
+  // came is kept in folder /dos; one that did not is asked for again at the
+  // next open. A fetch not done in `timeout` ms fails as a missing file does.
+  $webFiles: {folder: '.', timeout: 10000, fetched: {}, failed: {}},
 
   webFilesCreate__deps: ['$webFiles', '$FS'],
   webFilesCreate: function() {
-    var listed = Module['files'] || {folder: '.', names: []};
-    webFiles.folder = listed.folder;
+    var files = Module['files'] || {};
+    if (files.folder) webFiles.folder = files.folder;
+    if (files.timeout) webFiles.timeout = files.timeout;
     FS.mkdir('/dos');
-    listed.names.forEach(function(name) {
-      FS.writeFile('/dos/' + name, new Uint8Array(0));
-      webFiles.pending[name] = true;
-    });
   },
 
   webFetch__deps: ['$webFiles', '$FS', '$callUserCallback'],
   webFetch: function(namePtr) {
     var name = UTF8ToString(namePtr);
     // Coming back from the fetch, the call is made again to take its result.
-    if (!webFiles.pending[name] && Asyncify.state !== Asyncify.State.Rewinding) return 1;
+    if (webFiles.fetched[name] && Asyncify.state !== Asyncify.State.Rewinding) return 1;
     return Asyncify.handleSleep(function(wakeUp) {
-      delete webFiles.pending[name];
-      fetch(webFiles.folder + '/' + encodeURIComponent(name))
-        .then(function(response) {
-          if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-          return response.arrayBuffer();
-        })
-        .then(function(data) {
-          FS.writeFile('/dos/' + name, new Uint8Array(data));
-          return 1;
-        }, function(error) {
-          console.warn('cannot fetch ' + name + ': ' + error.message);
-          FS.unlink('/dos/' + name);
-          return 0;
-        })
-        .then(function(ok) { callUserCallback(function() { wakeUp(ok); }); });
+      var ui = window.readfilePage || {};
+      var spellings = [name, name.toLowerCase(), name.toUpperCase()].filter(function(s, k, all) {
+        return all.indexOf(s) == k;
+      });
+      function attempt(k) {
+        var abort = new AbortController();
+        var timer = setTimeout(function() { abort.abort(); }, webFiles.timeout);
+        // A file asked for again after a failure bypasses the browser's cache,
+        // which would hold the new request behind one that never answered.
+        var again = webFiles.failed[name] ? 'no-store' : 'default';
+        return fetch(webFiles.folder + '/' + encodeURIComponent(spellings[k]), {signal: abort.signal, cache: again})
+          .then(function(response) {
+            if (response.status == 404 && k + 1 < spellings.length) return attempt(k + 1);
+            if (response.status == 404) return null;
+            if (!response.ok) throw new Error('the server answered ' + response.status + ' ' + response.statusText);
+            return response.arrayBuffer();
+          })
+          .catch(function(error) {
+            if (abort.signal.aborted) throw new Error('no answer in ' + webFiles.timeout / 1000 + ' s');
+            // What fetch() says of a refused connection or an answer cut short.
+            if (error instanceof TypeError) throw new Error('the connection failed or the answer was cut short');
+            throw error;
+          })
+          .finally(function() { clearTimeout(timer); });
+      }
+      attempt(0).then(function(data) {
+        if (!data) return 0;
+        FS.writeFile('/dos/' + name, new Uint8Array(data));
+        webFiles.fetched[name] = true;
+        // The manifest, for the page's script, which may come after it.
+        if (name.toLowerCase() == 'package.ini') Module['manifest'] = data;
+        if (ui.fileFetched) ui.fileFetched(name, data);
+        return 1;
+      }, function(error) {
+        webFiles.failed[name] = true;
+        console.warn('cannot fetch ' + name + ': ' + error.message);
+        if (ui.notice) ui.notice(name + ' could not be fetched: ' + error.message);
+        return 0;
+      }).then(function(ok) {
+        if (!ok && ui.fileMissing) ui.fileMissing(name);
+        callUserCallback(function() { wakeUp(ok); });
+      });
     });
   },
 
   // Fits the canvas to the page: the largest 4:3 rectangle, centred, with a
   // backing store of the device's own pixels. Returns whether its size changed.
   webFitCanvas: function() {
-    var canvas = document.getElementById('screen');
-    var w = window.innerWidth, h = window.innerHeight;
+    var canvas = document.getElementById('screen'), stage = canvas.parentNode;
+    var w = stage.clientWidth, h = stage.clientHeight;
     if (w * 3 > h * 4) w = Math.floor(h * 4 / 3); else h = Math.floor(w * 3 / 4);
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
+    if (window.readfilePage) window.readfilePage.fitted(w, h);
     var ratio = window.devicePixelRatio || 1;
     var pw = Math.max(1, Math.round(w * ratio)), ph = Math.max(1, Math.round(h * ratio));
     if (canvas.width == pw && canvas.height == ph) return 0;
@@ -100,7 +131,13 @@ mergeInto(LibraryManager.library, {
     webCounts.presents++;
     var canvas = document.getElementById('screen');
     if (canvas.width != width || canvas.height != height) return;
-    if (!document.body.dataset.firstFrame) document.body.dataset.firstFrame = performance.now().toFixed(0);
+    if (!document.body.dataset.firstFrame) {
+      document.body.dataset.firstFrame = performance.now().toFixed(0);
+      // What the page does around the canvas, not needed for its first frame.
+      var script = document.createElement('script');
+      script.src = 'reader.js';
+      document.body.appendChild(script);
+    }
     var ctx = canvas.getContext('2d', {alpha: false});
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     ctx.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, bottom - top);
@@ -147,11 +184,26 @@ mergeInto(LibraryManager.library, {
     var state = UTF8ToString(statePtr), data = document.body.dataset;
     data.state = state;
     if (state == 'waiting') data.waits = +(data.waits || 0) + 1;
+    if (window.readfilePage) window.readfilePage.state(state, status);
     if (state != 'ended') return;
     data.status = status;
     var ended = document.getElementById('ended');
     ended.querySelector('.status').textContent = status;
+    // Why the program refused to start (a bad manifest, no package): what it
+    // wrote on stderr.
+    var said = Module['said'] || [];
+    if (status && said.length) ended.querySelector('.why').textContent = '\n' + said.join('\n');
     ended.hidden = false;
     ended.querySelector('button').focus();
+  },
+
+  // The text page (rows joined by newlines, empty in the graphics modes) and
+  // the view the program last told (pc/host.h PcView), when either changed.
+  webPage: function(text, kind, col, row, highlight, labels, file, topLine, lines, firstRow, lastRow, caption) {
+    if (!window.readfilePage) return;
+    window.readfilePage.page(UTF8ToString(text), {
+      kind: ['none', 'anyKey', 'menu', 'document', 'picture'][kind], col: col, row: row, highlight: highlight,
+      labels: UTF8ToString(labels).split('\n'), file: UTF8ToString(file), topLine: topLine, lines: lines,
+      firstRow: firstRow, lastRow: lastRow, caption: UTF8ToString(caption)});
   },
 });

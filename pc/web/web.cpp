@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "pc/bell.h"
+#include "pc/cp437.h"
 #include "pc/host.h"
 #include "pc/image.h"
 #include "pc/pacer.h"
@@ -35,6 +37,8 @@ void webToggleFullscreen();
 void webAudioAllow();
 void webBeep(double hz, double seconds, double ramp, double volume);
 void webState(const char* state, int status);
+void webPage(const char* text, int kind, int col, int row, int highlight, const char* labels, const char* file,
+             int topLine, int lines, int firstRow, int lastRow, const char* caption);
 }
 
 namespace {
@@ -72,7 +76,60 @@ void showState(const char* state) {
     stateShown = state;
 }
 
+// ---- what the page lays over the canvas: the text page as text, and the
+// view, told only when one of them changed since last told
+
+uint8_t textTold[PC_TEXT_SIZE];
+int modeTold = -1;
+uint32_t viewTold;
+
+// Appends code page 437 bytes as UTF-8.
+void appendUtf8(std::string& out, const char* s, size_t n) {
+    char u[4];
+    for (size_t k = 0; k < n; k++) out.append(u, pcCp437Utf8(uint8_t(s[k]), u));
+}
+
+// The text page as rows of UTF-8 joined by newlines, blanks at their ends cut.
+std::string textPageLines() {
+    std::string out;
+    char row[PC_TEXT_COLS];
+    for (int r = 0; r < PC_TEXT_ROWS; r++) {
+        size_t n = 0;
+        for (int c = 0; c < PC_TEXT_COLS; c++) row[c] = char(pcTextMem[(r * PC_TEXT_COLS + c) * 2]);
+        for (int c = 0; c < PC_TEXT_COLS; c++) if (row[c] != ' ' && row[c] != 0) n = size_t(c) + 1;
+        appendUtf8(out, row, n);
+        if (r + 1 < PC_TEXT_ROWS) out += '\n';
+    }
+    return out;
+}
+
+void tellPage() {
+    const PcView& v = pcView();
+    const int mode = pcMode();
+    const bool text = mode == PC_MODE_TEXT;
+    if (v.serial == viewTold && mode == modeTold && (!text || !std::memcmp(textTold, pcTextMem, sizeof textTold))) return;
+    viewTold = v.serial;
+    modeTold = mode;
+    std::memcpy(textTold, pcTextMem, sizeof textTold);
+    std::string labels, caption;
+    for (int k = 0; k < v.count; k++) {
+        if (k) labels += '\n';
+        appendUtf8(labels, v.labels[k], std::strlen(v.labels[k]));
+    }
+    appendUtf8(caption, v.caption, std::strlen(v.caption));
+    webPage(text ? textPageLines().c_str() : "", v.kind, v.col, v.row, v.highlight, labels.c_str(), v.file, v.topLine,
+            v.lines, v.firstRow, v.lastRow, caption.c_str());
+}
+
 // ---- events, which the page hands over while the program waits
+
+// Input for the program: a key event, or what stands for keys (a tap, a
+// scroll, an on-screen key). It ends a rest even when the keyboard trap
+// takes it and nothing reaches the queue.
+void inputGiven() {
+    pcPacerKeyEvent(&pacer);
+    webWake();
+}
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
@@ -85,16 +142,8 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!std::strcmp(e->code, "F11") || e->metaKey) return EM_FALSE;
     const WebKeyEvent k{e->code, e->key, down, bool(e->shiftKey), bool(e->ctrlKey), bool(e->altKey)};
     if (webKeyEvent(k) < 0) return EM_FALSE;
-    // Input for the program even when the keyboard trap takes it and
-    // nothing reaches the queue, so it ends a rest.
-    pcPacerKeyEvent(&pacer);
-    webWake();
+    inputGiven();
     return EM_TRUE;
-}
-
-EM_BOOL onPointer(int, const EmscriptenMouseEvent*, void*) {
-    webAudioAllow();
-    return EM_FALSE;
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
@@ -109,7 +158,10 @@ void poll() {}
 
 // Gives the browser back control until `until` or an event's webWake().
 void wait(int64_t until, int forKey) {
-    if (forKey) showState("waiting");
+    if (forKey) {
+        tellPage();  // the screen the program waits on, as text
+        showState("waiting");
+    }
     const int64_t left = until - now();
     webWait(left > 0 ? int((left + 999) / 1000) : 0);
 }
@@ -124,6 +176,7 @@ void bell() { webBeep(PC_BELL_HZ, PC_BELL_SECONDS, PC_BELL_RAMP_SECONDS, PC_BELL
 
 void shutdown(int status) {
     present(0);
+    tellPage();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     webState("ended", status);
@@ -133,6 +186,33 @@ const PcHost kHost = {idle, bell, nullptr, shutdown};
 
 }  // namespace
 
+// The page's pointer and on-screen keys (the page calls these from its event
+// handlers, while the program sleeps).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void webPointerTap(int col, int row) {
+    webAudioAllow();
+    pcPointerTap(col, row);
+    inputGiven();
+}
+EMSCRIPTEN_KEEPALIVE void webPointerScroll(int lines) {
+    pcPointerScroll(lines);
+    inputGiven();
+}
+// The page's script that lays the text over the canvas has come: it is told
+// the text page and the view as they are now.
+EMSCRIPTEN_KEEPALIVE void webTellPageAgain() {
+    modeTold = -1;
+    tellPage();
+}
+// A key of the page's own: its make code and the word the BIOS queues.
+EMSCRIPTEN_KEEPALIVE void webPressKey(int scan, int word) {
+    webAudioAllow();
+    pcKeyDown(uint8_t(scan), 0, uint16_t(word));
+    pcKeyUp(uint8_t(scan), 0);
+    inputGiven();
+}
+}
+
 void pcWebStart() {
     // The package's files, fetched from the page's folder on first open.
     webFilesCreate();
@@ -141,7 +221,6 @@ void pcWebStart() {
     webFitCanvas();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, onPointer);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     pcPacerStart(&pacer, PcPacerOps{now, wait, poll, present, 1, 0});
     pcSetHost(&kHost);

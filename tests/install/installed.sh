@@ -20,9 +20,10 @@ check_installed_files() {
     for f in $(grep '^bin/' "$list"); do
         grep -qx "share/man/man1/${f#bin/}.1.gz" "$list" || fail "no manual page for $f"
     done
-    # Nothing of the tests, benchmarks, fuzz targets or build tools.
+    # Nothing of the tests, benchmarks, fuzz targets or build tools (but the
+    # icon drawer, which readfile-site runs beside the web page).
     if grep -E '(test|bench|fuzz|makeicon|fontconv|probe|closewindow|shotcompare|-headless$)' "$list" |
-        grep -vx 'bin/readfile-headless'; then
+        grep -vx -e 'bin/readfile-headless' -e 'libexec/readfile/makeicon'; then
         fail "installed, but not for users (above)"
     else
         ok "the installed files: $(wc -l <"$list") of them, nothing from the tests"

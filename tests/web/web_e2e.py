@@ -11,158 +11,19 @@ first frame, a picture's fade and the page's CPU while a menu waits.
 
 Exit 77 (skipped) when Chromium is not installed or the site is not built."""
 
-import base64
-import functools
-import http.server
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import driver  # noqa: E402
+from driver import Page, chromium, fail, serve  # noqa: E402
 
 site, bin_dir, package = sys.argv[1:4]
-chromium = shutil.which("chromium")
-if not chromium:
-    print("SKIP: Chromium is not installed (Debian package chromium)")
-    sys.exit(77)
-if not os.path.exists(os.path.join(site, "readfile.wasm")):
-    print(f"SKIP: the web pages are not built in {site} (emscripten missing?)")
-    sys.exit(77)
-
-work = tempfile.mkdtemp(prefix="readfile-web-")
-failures = []
-
-
-def fail(what):
-    print("FAIL: " + what)
-    failures.append(what)
-
-
-# KeyboardEvent key, code, Windows virtual key and text of each key token the
-# harness knows and the test presses.
-KEYS = {
-    "Enter": ("Enter", "Enter", 13, "\r"),
-    "Esc": ("Escape", "Escape", 27, ""),
-    "Space": (" ", "Space", 32, " "),
-    "Up": ("ArrowUp", "ArrowUp", 38, ""),
-    "Down": ("ArrowDown", "ArrowDown", 40, ""),
-    "PgDn": ("PageDown", "PageDown", 34, ""),
-    "PgUp": ("PageUp", "PageUp", 33, ""),
-    "CtrlC": ("c", "KeyC", 67, ""),
-    "AltEnter": ("Enter", "Enter", 13, ""),
-    "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
-    "Right": ("ArrowRight", "ArrowRight", 39, ""),
-}
-MODIFIERS = {"CtrlC": 2, "AltEnter": 1}  # DevTools' modifier bits: Alt 1, Ctrl 2
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_address[1]}/"
-
-
-class Page:
-    def __init__(self, browser, url):
-        self.b = browser
-        self.keys = []
-        browser.call("Network.enable")
-        browser.call("Emulation.setDeviceMetricsOverride", width=960, height=720, deviceScaleFactor=1, mobile=False)
-        browser.call("Page.navigate", url=url)
-
-    def state(self):
-        try:
-            return self.b.evaluate("document.body ? [document.body.dataset.state, +(document.body.dataset.waits "
-                                   "|| 0)] : ['loading', 0]")
-        except RuntimeError:  # asked between two documents while the page loads
-            return ["loading", 0]
-
-    def wait_for(self, want, after=-1, seconds=20):
-        """Waits until the page is in state `want` (for "waiting": a wait begun after count `after`)."""
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            state, waits = self.state()
-            if state == want and (want != "waiting" or waits > after):
-                return True
-            time.sleep(0.05)
-        return False
-
-    def press(self, *tokens, last_ends=False, settle=True):
-        """Presses keys one by one, each once the program waits for a key
-        again (`settle`: for programs that animate while they poll, not)."""
-        for n, token in enumerate(tokens):
-            _, before = self.state()
-            self.key_down(token)
-            self.key_up(token)
-            self.keys.append(token)
-            if (last_ends and n == len(tokens) - 1) or not settle:
-                continue
-            if not self.wait_for("waiting", before):
-                fail(f"the page did not come back to a key wait after {' '.join(self.keys)}")
-
-    def key_down(self, token):
-        key, code, vk, text = KEYS[token]
-        down = dict(type="keyDown" if text else "rawKeyDown", key=key, code=code, windowsVirtualKeyCode=vk,
-                    modifiers=MODIFIERS.get(token, 0))
-        if text:
-            down["text"] = text
-        self.b.call("Input.dispatchKeyEvent", **down)
-
-    def key_up(self, token):
-        key, code, vk, _ = KEYS[token]
-        self.b.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
-                    modifiers=MODIFIERS.get(token, 0))
-
-    def counts(self):
-        return self.b.evaluate("[Module.webCounts.sleeps, Module.webCounts.presents]")
-
-    def expect_end(self, want):
-        """The program ends with status `want`, and the page says so."""
-        if not self.wait_for("ended"):
-            fail(f"the program did not end after {' '.join(self.keys)}")
-            return
-        status = self.b.evaluate("document.body.dataset.status")
-        shown = self.b.evaluate("document.getElementById('ended').innerText")
-        if status == str(want) and f"exit status {want}" in shown and "Start again" in shown:
-            print(f"ok: the end after {self.keys[-1]}, status {status}, offered to start again")
-        else:
-            fail(f"the end: status {status!r}, not {want}; the page says {shown!r}")
-
-    def screenshot(self, path):
-        url = self.b.evaluate("document.getElementById('screen').toDataURL('image/png')")
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(url.split(",", 1)[1]))
-
-    def check(self, name, directory=package, program="readfile-headless"):
-        """The canvas shows what the harness shows for the keys pressed so far."""
-        ref = os.path.join(work, name)
-        status = subprocess.call([os.path.join(bin_dir, program), "--dir", directory,
-                                  "--keys", " ".join(self.keys), "--png", ref + ".ref.png",
-                                  "--attrs", ref + ".attrs", "--dac", ref + ".dac"])
-        if status != 100:
-            fail(f"{name}: the harness ended with {status} instead of waiting for a key")
-        for _ in range(20):
-            self.screenshot(ref + ".page.png")
-            compare = subprocess.run([os.path.join(bin_dir, "window_shotcompare"), ref + ".page.png",
-                                      ref + ".ref.png", ref + ".attrs", ref + ".dac"],
-                                     capture_output=True, text=True)
-            if compare.returncode == 0:
-                print(f"ok: {name} ({compare.stdout.splitlines()[0] if compare.stdout else 'same'})")
-                return
-            time.sleep(0.2)
-        fail(f"{name}: the page differs from the harness")
-        print(compare.stdout + compare.stderr)
+driver.setup(bin_dir, package, site)
+work = driver.work
 
 
 def bytes_received(browser):
@@ -355,11 +216,6 @@ os.remove(os.path.join(changed_package, "timeline.txt"))
 os.remove(os.path.join(changed_package, "intro.txt"))
 with open(os.path.join(changed_package, "INTRO.TXT"), "wb") as f:
     f.write(b"A line with a bell: \a\r\n")
-index = os.path.join(changed_site, "index.html")
-with open(index) as f:
-    html = f.read()
-with open(index, "w") as f:
-    f.write(html.replace("'intro.txt'", "'INTRO.TXT'"))
 
 broken_site = os.path.join(work, "broken")
 shutil.copytree(site, broken_site)
@@ -393,8 +249,4 @@ if figures["splash_bytes"] > 300 * 1024:
 if figures["cpu"] > 0.25:
     fail(f"the page keeps its thread {figures['cpu'] * 100:.0f}% busy while the menu waits")
 
-if failures:
-    print(f"{len(failures)} failures; files in {work}")
-    sys.exit(1)
-shutil.rmtree(work, ignore_errors=True)
-print("all web checks passed")
+driver.finish()

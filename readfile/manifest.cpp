@@ -361,8 +361,13 @@ int parseManifest(const char* bytes, size_t size, Manifest& out, std::vector<Man
         line++;
     }
     finish(r);
-    // Errors found after reading are reported in line order with the rest.
-    std::stable_sort(errors.begin() + long(before), errors.end(),
-                     [](const ManifestError& a, const ManifestError& b) { return a.line < b.line; });
+    // Errors found after reading are reported in line order with the rest:
+    // each moved back behind the last one of its line or before (a stable
+    // sort of a few errors, in a fraction of std::stable_sort's code, which
+    // the web page fetches before its first frame).
+    const auto byLine = [](const ManifestError& a, const ManifestError& b) { return a.line < b.line; };
+    for (auto k = errors.begin() + long(before); k != errors.end(); ++k) {
+        std::rotate(std::upper_bound(errors.begin() + long(before), k, *k, byLine), k, k + 1);
+    }
     return int(errors.size() - before);
 }

@@ -12,10 +12,11 @@ in_tree=$3
 linker_flags=${4:-}
 source "$(dirname "$0")/../support/check.sh"
 
-# The program on the page is the one that is built.
+# The program on the page is the one that is built (but for the tree's own
+# licence line, which a program of one's own need not carry).
 page_program() { awk '/^```cpp$/ { on = 1; next } /^```$/ { on = 0 } on' "$source_dir/vgl/README.md"; }
 check "vgl/README.md shows vgl/example/hello.cpp" \
-  diff <(page_program) "$source_dir/vgl/example/hello.cpp"
+  diff <(page_program) <(grep -v 'SPDX-License-Identifier' "$source_dir/vgl/example/hello.cpp")
 
 # Row y of the picture is colour y; the fade-in ends at 31/32 of grey y / 4;
 # a key ends it, after the fade-out, in text mode with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reading the package's catalogue adds to the start, and readfile-check
 // on the bundled package: the catalogue from the bundled package's own
 // package.ini (and its intro page), from the compiled-in one in a folder

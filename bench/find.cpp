@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding words: a search of the whole bundled package as Ctrl+F in a menu
 // runs it (every document loaded into the pool and searched, the results
 // menu drawn and left), against only reading the same documents' bytes; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vglGif against giflib (DGifSlurp) and stb_image on the same 320x200
 // 256-colour GIF files: the test pictures, the synthetic kinds of
 // tools/gifkinds (short strings), and the package's pictures when they are

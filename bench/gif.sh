@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The GIF decoder's figures, all from one build (a Release build is best):
 #   1. bench_gif: MB/s of vglGif, giflib and stb_image on every picture, from
 #      memory and from the file, best of REPS repetitions run interleaved;

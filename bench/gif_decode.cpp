@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_gif_decode FILE COUNT: decodes FILE from memory COUNT times into a
 // 64,000-byte screen, for counting instructions and branch misses per decode
 // under callgrind or perf (bench/gif.sh).

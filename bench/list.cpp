@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document viewer's costs: loading a full document into the pool
 // against just reading its bytes, and the pager's one-line scroll against
 // its full repaint, both on the headless machine.

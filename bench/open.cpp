@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a package file by its DOS name: the machine's open, read and close
 // of a plate as the program spells it and in another letter case, against
 // the host's plain open, read and close of the same file.

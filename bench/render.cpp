@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of turning the machine's display into pixels, once per presented frame.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a C++ source holding files as byte arrays, for what the program
 # compiles in from the bundled package.
 #   cmake -DOUT=FILE.cpp -DHEADER=readfile/catalogue.h "-DFILES=NAME=PATH;..." -P embed.cmake

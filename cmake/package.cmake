@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The CMake package `readfile` for programs of one's own (find_package(readfile);
 # cmake/CMakeLists.txt writes it): readfile_package(TARGET...) puts libraries
 # in it, in the install component "vgl", each called where it is built.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console on the emulated PC's text page.
 #include "console/console.h"
 

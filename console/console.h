@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console the shell and the pager draw through: a window on the
 // 80x25 text page, a current attribute, a cursor, writes and key input.
 // Positions are 1-based columns and rows inside the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys the program reads, as conReadKeyCode gives them: a character, or
 // an extended key's scan code times 256.
 #pragma once

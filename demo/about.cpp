@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the vgldemo executables say about themselves on their command line
 // (pc/entry/commandline.h).
 #include "pc/entry/commandline.h"

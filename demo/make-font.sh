@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the demo's font, DEMO.FNT, from the Terminus 16-row Latin console
 # font of Debian's console-setup-linux package.
 #   make-font.sh VGLFONT OUTPUT

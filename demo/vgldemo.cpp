@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vgldemo: a tour of the vgl library, one scene after another on any key;
 // Escape ends it in any scene.
 //

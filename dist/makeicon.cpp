@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icon from its splash picture, at build time: a square
 // of the picture as a 4:3 monitor shows it, centred, as tall as the picture
 // less its bottom tenth (where a splash has its caption, unreadable at an

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The web page, built with emscripten in a build of its own (web/ here) when
 # Debian's emscripten is installed, and installed under share/readfile/web
 # for readfile-site. Not in the sanitizer build, where nothing of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds every fuzz target (fuzz/CMakeLists.txt, in a CMake tree of its own
 # under OUTDIR) with Debian's clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, and lays out each target's seed corpus:

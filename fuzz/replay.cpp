@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target's checks once on each given file (or each file of a
 // given directory), without libFuzzer: the test suite replays the seeds and
 // every input that once failed, in the normal and the sanitizer builds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets hand their input to the readers as a file, as the program
 // does: each process works in a scratch directory of its own (the machine
 // opens names from the current directory), removed again when it exits.

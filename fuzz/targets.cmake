@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz targets, written once for their libFuzzer builds (fuzz/CMakeLists.txt)
 # and their replays in the test suite (tests/reliability): calls `command`
 # with each target's name, its source (under fuzz/) and the libraries it tests.

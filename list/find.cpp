@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding words in the document pool, and the prompt and notices of a find.
 #include "list/find.h"
 

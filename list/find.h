@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding words in the document pool, and the one-row prompt and notices
 // that go with it. Letters match whatever their case and accents: "e" finds
 // "E", "é" and "É".

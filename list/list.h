@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document viewer: the line pool, its loader and the pager.
 #pragma once
 

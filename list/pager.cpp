@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document pager: a status bar on row 1 and 24 rows of text below it,
 // moved by lines and by pages of 24 lines, and words found in it (Ctrl+F,
 // F3).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document line pool and its loader.
 //
 // The pool is 550 heap buffers of 86 bytes, one per line. A stored line is

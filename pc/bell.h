@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bell as the front ends sound it: the PC speaker's beep, a square wave.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The retrace clock: the program waits for the next retrace and the front
 // end makes time pass.
 #include "pc/internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/cp437.h"
 
 const char32_t pcCp437[256] = {

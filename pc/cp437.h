@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the PC's character set, as Unicode, and the UTF-8 the hosts
 // speak.
 #pragma once

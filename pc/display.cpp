@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/display.h"
 
 #include "pc/machine.h"

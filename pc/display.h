@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated display shows, taken as a snapshot, so that a front end
 // knows without drawing whether anything changed since it last showed it,
 // and when the next change of a blink phase is due. Shared by the window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS files: names as DOS matches them, streams in text and binary mode.
 #include <dirent.h>
 #include <fcntl.h>

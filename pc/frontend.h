@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Front ends of the emulated PC. Each start function brings its host up and
 // installs its PcHost; it returns 0 on success, or nonzero when the host
 // cannot be had (no display, no terminal).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The near heap: blocks counted as a small-model heap counts them, against a
 // capacity the harness can limit.
 #include <cstdlib>

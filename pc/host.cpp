@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's link to its front end: the host plugged in, the bell, the
 // process exit and the power-on reset.
 #include <cstdio>

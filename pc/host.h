@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC as its front ends see it: how a front end plugs in, runs
 // the host while the program waits, delivers keys and hears what the machine
 // does. The program and the graphics library never include this.

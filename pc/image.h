@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display as pixels, for the front ends that draw pixels themselves (the
 // window, the web page): rendered only when the machine's display changed,
 // with the rows that differ from the image last shown.

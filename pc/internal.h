@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the machine's own files share: the front end plugged in, and each
 // part's return to power-on state. Nothing outside pc/*.cpp includes this.
 #pragma once

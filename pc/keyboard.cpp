@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard and its BIOS's key words, written once for every front end.
 #include "pc/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard: each key's set-1 make code and the BIOS key words it gives
 // plain, with Shift, with Ctrl and with Alt, on a US layout. Every front end
 // maps its host's keys to these keys and takes the codes and words from here.

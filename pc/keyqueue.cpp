@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard: the key queue, the raw scan-code tap, Ctrl-C and
 // Ctrl-Break, and the keys the front ends deliver.
 #include "pc/internal.h"

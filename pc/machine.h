@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC: the only layer that knows about the host.
 //
 // Everything the program and the graphics library touch of the PC lives here:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/pacer.h"
 
 #include "pc/host.h"

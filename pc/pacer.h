@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pacer: every front end's idle loop. It keeps the 70.086 Hz retrace
 // clock on the front end's real time, gives the machine the ticks that have
 // passed, shows the screen when a tick or a key wait calls for it, and

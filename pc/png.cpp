@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG output of rendered images.
 #include <png.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view the program reports and the pointer acting on it. A pointer never
 // reaches the program as such: a tap or a scroll becomes the key presses that
 // would do the same on the screen the view describes, so the program goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/quiet.h"
 
 #include "pc/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rest rule: when the pacer (pc/pacer.h) may sleep through frames. The
 // program only polls the keyboard and nothing on the machine changes between
 // polls (the menus and the pager wait this way). Then nothing needs the

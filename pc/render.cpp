@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine state -> RGB pixels.
 #include "pc/render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine state -> RGB pixels: one renderer for the window, the screenshots
 // and anything else that shows the display as pixels.
 #pragma once

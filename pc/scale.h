@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharp scaling: an image blown up to any size with hard pixel edges.
 //
 // Each axis is scaled as if by nearest neighbour to the next whole multiple

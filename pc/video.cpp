@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video side of the PC: text and VGA memory, the mode, the DAC and its
 // default colours, the attribute palette and the hardware cursor.
 #include <cstring>

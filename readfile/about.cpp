@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the readfile executables say about themselves on their command line
 // (pc/entry/commandline.h). Not part of the program, which takes no options.
 #include "pc/entry/commandline.h"

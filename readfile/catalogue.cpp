@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue in use: the package folder's manifest, or the compiled-in
 // one (catalogue_default.cpp, made at build time from package/).
 #include "readfile/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package's content catalogue: every label, file name and line of words
 // the program shows or opens. It is the package folder's package.ini when
 // the folder holds one, else the one compiled in, which is made at build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture gallery: a menu whose entries show pictures full-screen in the
 // 256-colour mode. The document pool is released while it runs, so that the
 // picture decoder has the heap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's life: the splash picture, the intro page, the main menu and
 // the fade to black at the end.
 #include "pc/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: the catalogue's first menu, which the quit entry ends.
 #include "readfile/catalogue.h"
 #include "readfile/menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package manifest's reader: lines into sections, values and entries,
 // then the checks that need the whole file (sections named, back and quit
 // entries, placement).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package manifest, package.ini: the title lines, the splash picture,
 // the intro page and the menus, with the file each entry opens.
 //

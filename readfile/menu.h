@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu engine every menu runs on.
 #pragma once
 

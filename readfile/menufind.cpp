@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding words across the package: Ctrl+F in a menu reads every document of
 // the catalogue into the pool, as the pager would, and lists those that hold
 // the words in a menu of its own, run by the same engine.

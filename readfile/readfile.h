@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell: start-up, the intro page, the menus and the gallery.
 #pragma once
 

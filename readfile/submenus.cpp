@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document menus below the main menu. Each runs the shared menu loop
 // over its catalogue menu's labels; an entry opens a document, another menu
 // or a gallery, and the last one is Back.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages readfile needs, in two lists: running it, and building and
 # testing it.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets (fuzz/build.sh) and runs each for a given time,
 # then prints executions and coverage per target:
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default: 12 s each, every target)

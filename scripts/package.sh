@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and makes the Debian package of readfile, then checks it
 # with lintian:
 #   scripts/package.sh        -> build/packages/readfile_VERSION_ARCH.deb

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds the reader alone (not the tests and benchmarks) and starts
 # it on the bundled package, or on the package folder given.
 #   scripts/run.sh [--frontend window|terminal] [PACKAGE_DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds readfile a second time with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build-asan/ (or $ASAN_BUILD_DIR), and runs
 # the whole test suite on that build. Any error a sanitizer finds fails the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the build needs (as root; otherwise prints the apt-get line
 # to run), then configures and builds readfile into build/ (or $BUILD_DIR).
 # Extra arguments go to cmake's configure step. READFILE_TARGETS="T ..."

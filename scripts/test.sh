@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds with warnings as errors and runs every test; then runs
 # them again on a build with the address and undefined-behaviour sanitizers,
 # and gives each fuzz target a short run.

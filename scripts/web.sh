@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web pages into build-web/site/ (or $WEB_BUILD_DIR/site/):
 # index.html with readfile.js, readfile.wasm, reader.js and its service
 # worker, vgldemo.html with its own, and the files each opens (package/,

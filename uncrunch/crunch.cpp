@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunched text-screen encoder: the shortest stream that paints a screen.
 #include "uncrunch/crunch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunched text-screen encoder: the crunch tool's, and the program's for
 // the title screen it builds from a package's title lines.
 #pragma once

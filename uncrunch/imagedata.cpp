@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in title screen: two green bars edged in dark-grey blocks, the
 // welcome line and the package title between them, and the blue help bar
 // with the author credit on row 23.

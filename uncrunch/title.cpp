@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen built from a package's three lines of words, in the
 // layout of the built-in one (imagedata.cpp): the bars stay, the two title
 // lines are centred between them and end together, and the credit ends one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunched text-screen decoder and the title screen it paints.
 #include "uncrunch/uncrunch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crunched text screens: the decoder and the built-in title screen.
 #pragma once
 

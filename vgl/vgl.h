@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vgl: a small VGA graphics library for the 320x200, 256-colour mode.
 //
 // Modes and palette loading, palette fades and cycles, a GIF reader, drawing

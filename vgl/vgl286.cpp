@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modes, palette loading and the drawing surface.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette fades and cycles. Each step loads the DAC once, after a retrace, so
 // a fade lasts 32 frames whatever the machine.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in proportional bitmap fonts: one loaded font, a text cursor and the
 // style settings. Each glyph is rendered with its styles into a small raster
 // and put on the surface as a sprite, so the background shows between the

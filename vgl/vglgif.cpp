@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vglgif: reads one GIF picture into a pixel buffer and a palette.
 //
 // The reader takes one fixed layout: signature and version, the logical

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vglGif on a file already in memory: the same decoder, without the file
 // open and reads, for measuring the decoder alone. Not part of the
 // library's interface in vgl.h.

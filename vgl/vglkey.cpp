@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard trap: the four keys of Keys are taken off the raw scan codes
 // and kept as held or not in vglKeyStatus; every other code goes on to the
 // BIOS as usual. While the trap is in, Ctrl-C and Ctrl-Break do nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines by the integer decision rule. The end point is never drawn, so a
 // line draws max(|dx|, |dy|) pixels, and a line and its reverse need not
 // cover the same pixels.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Both front ends with the same keys: wake-ups a second at an idle menu and
 # key latency (p50, p99). The figures of issue reports come from here.
 #

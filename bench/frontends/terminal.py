@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The terminal front end at rest and under keys, on a pseudo-terminal that
 answers like a plain terminal: wake-ups a second at the idle main menu
 (context switches of all its threads over SECONDS), and key to first byte

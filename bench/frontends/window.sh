@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window front end at rest and under keys, in a private X server:
 # wake-ups a second at the idle main menu (context switches of all its
 # threads), while the cursor blinks and over SECONDS once the rest holds it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # readfile-pack's time on two author's folders, against the same conversions
 # done by hand in the same run (iconv for each document, mkgif for each
 # picture): the walk-through's folder (tests/pack/author with its 700-line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and times it to its first window on the X display, then
 // reports its memory once it has settled.
 //

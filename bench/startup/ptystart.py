@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Starts a program on a pseudo-terminal and times it to the first byte it
 writes, then reports its memory once it has settled.
 

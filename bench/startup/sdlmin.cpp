@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least an SDL2 program does to show a window: open it, fill it black,
 // show it, and wait for events. The peer of readfile's window at start-up:
 // like readfile it draws into the window's surface without OpenGL.

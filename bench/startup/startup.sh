@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and memory of readfile's front ends against their peers,
 # measured in one run: the terminal against less (time to the first byte on
 # a pseudo-terminal), the window against a minimal SDL2 program (time to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How far the terminal's half-block pictures are from the true picture, by
 // colour depth: each picture of the package is drawn as the terminal front
 // end draws it (24-bit colour, 256 colours, 16 colours, and the DAC loaded

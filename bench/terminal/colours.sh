@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The colour error of the terminal's half-block pictures for each picture of
 # the package, in each colour depth, at 80x25 and 160x50 (or the sizes given).
 #

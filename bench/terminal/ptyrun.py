@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs a program on a pseudo-terminal of a given size, sends keys at given
 moments and counts the bytes the program writes after each one.
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Bytes on the wire: readfile's terminal front end against less, on the same
 # document in the same 80x25 pseudo-terminal, for the first screen of the
 # document, a line down, a line up, a page down, a line down in the middle

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The web page's figures, in headless Chromium: the bytes fetched before
 the first frame (as sent, and what gzip -9 and brotli would make of the
 same files), the page's CPU while a menu waits, and the latency from an

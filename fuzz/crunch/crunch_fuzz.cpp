@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the crunch tool's encoder against the title decoder: the input is
 // a blank attribute and a text screen (cut or padded with zeros to 80x25);
 // decoding its stream must give the screen back. The blanks in that

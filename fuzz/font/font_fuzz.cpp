@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes vglLoadFont and vglPuts. The input is a font file; the bytes after
 // its header and glyph data (as its data field counts them) are the text, the
 // first five of them choosing the cursor and the styles; every code from 1 to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes vglfont's readers of PSF and BDF fonts: a malformed font is
 // refused with a message, and every glyph of one that is read has exactly
 // the ink its size says.

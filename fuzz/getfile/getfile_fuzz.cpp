@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes Getfile: the input is a document, loaded into the line pool twice,
 // once whole and once into a pool whose entries stop early (as after a heap
 // that could not give every buffer). Each load is checked against a plain

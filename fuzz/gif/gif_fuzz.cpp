@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes vglGif on whole files: the header-only call and the full decode,
 // each checked against the plain model decoder of the tests. The pixels go
 // into a heap block of exactly width times height bytes (at most one 64 KB

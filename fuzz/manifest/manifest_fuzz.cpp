@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the manifest's reader: any bytes to parseManifest, read from a heap
 // block of exactly their length. Every error names a line of the input; a
 // manifest read without errors makes menus the program can run on (entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes readfile-pack's text work on an author's bytes: conversion to code
 // page 437 lines at a width the input picks, the split into parts, the
 // replacement of common characters in a manifest, and DOS names for lines

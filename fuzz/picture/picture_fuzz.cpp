@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the decoding of authors' pictures (PNG, JPEG with its orientation
 // tag, GIF): whatever the bytes, a picture either is refused with a reason
 // or comes out as width x height RGBA pixels within the decoder's bound,

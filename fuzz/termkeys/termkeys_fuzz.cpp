@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the terminal front end's key input: bytes as a terminal sends them,
 // through the decoder, the PC key map and the delivery to the emulated
 // keyboard, in reads of varying length at varying times (now and then a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes UNCRUNCH: the first two bytes of the input choose the destination
 // in text memory (any cell of the 32 KB, or the end of it), the rest is the
 // stream. Text memory must end up as a plain model of the code table leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/entry/commandline.h"
 
 #include <fcntl.h>

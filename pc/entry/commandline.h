@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the executables, parsed before the program runs (the
 // program's own main never sees it): --help, --version, the front end, and
 // the folder the emulated PC runs in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry of the desktop executables (readfile, vgldemo): the command line,
 // the emulated PC's folder, then the window when a display answers, else
 // the terminal; --frontend or READFILE_FRONTEND forces one.

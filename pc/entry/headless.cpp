@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry of readfile-headless and its kind: the program on the headless
 // machine, for tests and screenshots.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the window front end, a module beside the executable
 // (READFILE_MODULES_FROM_BIN) or where the package put it, and starts it
 // with the machine's calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time converter: picks the 256 CP437 glyphs (8x16) out of console
 // fonts and writes them as the C++ table pcFont.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PSF console fonts, versions 1 and 2, gzipped or not: the glyphs and the
 // code points each one serves. Read by the build's glyph converter and by
 // the vglfont tool.

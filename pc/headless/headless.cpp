@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/headless/headless.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front end: scripted keys, virtual time, and dumps of the
 // machine when the run ends.
 #pragma once

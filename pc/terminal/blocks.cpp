@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Half-block pictures: box means in light, then pattern dithering. In 256
 // or 16 colours each half cell takes a mixture of 16 candidates whose mean
 // is its colour (each candidate the nearest, by OKLab, to the colour plus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode 13h screen in half blocks: two picture pixels a cell, one above
 // the other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OKLab after its published definition (linear sRGB -> LMS, cube root, a
 // second matrix). Nearest-entry searches are remembered per 6-bit colour:
 // the DAC has 6 bits a channel, and dithering asks for the same colours

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours as the eye compares them: RGB to OKLab, the nearest entry of the
 // terminal palettes a program can count on, and light-linear arithmetic for
 // averaging and dithering.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Machine state -> cells: the text page cell for cell.
 #include "pc/terminal/compose.h"
 

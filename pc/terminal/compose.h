@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated text page as a cell grid; pictures are in
 // blocks.h and picture.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's cursor motion: the fewest bytes from where the pen's
 // cursor is to a cell, by what the terminal has and its margins allow.
 #pragma once

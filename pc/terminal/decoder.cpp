@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding terminal input. Every parser returns how many bytes it used
 // (with ev->type left 0 for input that means nothing to us), or 0 when the
 // bytes end before the sequence does.

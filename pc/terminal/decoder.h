@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input bytes -> key events, mouse reports (xterm's SGR form and
 // its older one) and the terminal's answers to our queries. Knows the
 // xterm sequences with their modifier forms, SS3 keys,

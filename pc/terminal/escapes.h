@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every control sequence the terminal front end sends, and the paste
 // markers it reads, named once here:
 // the screen writer's, the pictures', and those that set the terminal up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delivery of decoded keys to the emulated keyboard.
 #include "pc/terminal/input.h"
 

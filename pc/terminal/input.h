@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal key events -> the emulated keyboard: make and break codes for
 // the raw tap and key words for the BIOS queue, paced so that a long paste
 // does not overflow the queue. Times are steady-clock nanoseconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC side of a key: make code and BIOS key word, as a US keyboard gives
 // them with the BIOS's extended keys reported as 0 and then the scan code.
 #include "pc/terminal/keys.h"

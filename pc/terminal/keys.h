@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as a terminal reports them, and the PC key each one stands for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's block moves (moves): finding rows of the new grid that the
 // terminal shows elsewhere, the ways to move them there (the terminal's own
 // scrolling), and erasing many rows at once, which counts as a move too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/terminal/output.h"
 
 #include <fcntl.h>

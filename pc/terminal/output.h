@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's stdout and stderr while the terminal shows the screen: what
 // it prints there would be drawn over by the next frame, or spoil it, so it
 // is held and written out once the terminal has been given back. With

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures: half blocks through the screen writer, or the whole 320x200
 // screen as a kitty graphics image (zlib-compressed RGB) or a sixel image.
 #include "pc/terminal/picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode 13h screen in a terminal: as an image (kitty graphics or sixel)
 // where the terminal said it shows one, else in half blocks.
 #pragma once

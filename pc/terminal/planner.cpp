@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plans are tried on copies of the pen and only read the shadow; after the
 // one chosen the terminal shows the grid.
 #include "pc/terminal/planner.h"

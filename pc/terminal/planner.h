@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's planner: of the ways to bring the terminal from what
 // it shows to a new grid (block moves, erases, the order of the rows), the
 // one of fewest bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/terminal/rows.h"
 
 #include "pc/cp437.h"

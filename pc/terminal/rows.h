@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's cells: comparing a row of the grid with what the
 // terminal shows, and writing the cells that differ.
 #pragma once

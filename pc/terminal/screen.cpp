@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's shadow of what the terminal shows (the grid area's
 // cells, the palette) and of the state its next bytes depend on (the pen:
 // cursor, colours, scrolling region). The surround is painted when the

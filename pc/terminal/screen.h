@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer: makes the terminal show a grid of cells, centred on a
 // black surround (as a monitor's border), sending only what differs from
 // what it shows already, moving blocks of rows with the terminal's own

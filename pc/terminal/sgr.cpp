@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/terminal/sgr.h"
 
 #include "pc/terminal/colour.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's colours (SGR): a cell colour as SGR parameters, in
 // the terminal's palette, its 256 colours or its 16 where it has no more
 // (the nearest by eye, from colour.h), and the pen's colours set for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end: the emulated PC in the terminal it was started
 // from. It finds out what the terminal can do, then leaves the retrace clock
 // to the pacer (pc/pacer.h), with poll() to sleep in, and at each frame sends

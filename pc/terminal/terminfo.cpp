@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminfo look-ups, kept in one file: <term.h> defines many short
 // macro names that must not leak into other code.
 #include "pc/terminal/terminfo.h"

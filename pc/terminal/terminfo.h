@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal's description (terminfo, for $TERM) says it can do.
 #pragma once
 

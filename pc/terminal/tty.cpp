@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal device. The restore path is written for signal handlers:
 // fixed buffers, write(2) and tcsetattr(3) only.
 #include "pc/terminal/tty.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controlling terminal: raw mode, reads and writes, its size, the
 // signals that concern it, and putting it back as it was on every way out.
 #pragma once

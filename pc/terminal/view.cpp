@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/terminal/view.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The short view: a terminal one row shorter than the 80x25 page (80x24,
 // the common default) shows 24 of its 25 rows.
 //

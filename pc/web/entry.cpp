@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry of the web pages: the program on the page's machine.
 #include "pc/host.h"
 #include "pc/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/web/keyboard.h"
 
 #include <cstring>

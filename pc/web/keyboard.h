@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's keyboard events fed to the emulated PC's keyboard.
 //
 // A key's place comes from KeyboardEvent.code (the physical key, whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's side of the web front end: what C++ cannot reach on its own.
 // Each function is small and called from pc/web; the page holds a canvas
 // with the id "screen" in a box of its own (the area it may fill) and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the program's canvas: a pointer and the page's own keys
 // given to the machine as taps, scrolls and key words; the text page laid
 // over the canvas as transparent text, cell for cell, with a live region

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSITE=DIR -DTEMPLATE=sw.js.in -DOUT=sw.js -P version.cmake
 # Writes the service worker with the site's version: a digest of the page's
 # own files, so that a site built from other sources gets another cache.

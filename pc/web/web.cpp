@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web front end: the program runs on the page's own thread, and every
 // wait of the machine lands in idle(), which gives the browser back control
 // (the build's asyncify turns the wait into a return to the event loop and a

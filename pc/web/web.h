@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web front end: the emulated PC on a canvas of a web page.
 #pragma once
 

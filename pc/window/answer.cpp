@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/window/answer.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the display answers at all. A server that takes the connection
 // and then never answers (a stopped one) would hold SDL's start, and the
 // program with it, for ever.

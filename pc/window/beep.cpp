@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/window/beep.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bell as a short beep of the PC speaker, through SDL audio.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What can befall the window from outside: the X server going away (killed,
 // or our connection cut by another client), the window destroyed by another
 // client, and termination signals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/window/gesture.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One finger on the window: a tap when it lifts near where it came down,
 // else a swipe that scrolls a line each time it has moved a text row's
 // height (up moves the text up, as paper would). Other fingers meanwhile

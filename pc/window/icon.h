@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon, drawn from the splash picture at build time
 // (dist/makeicon): windowIconSize squared pixels of 0x00RRGGBB.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key events -> make and break codes, key words and the BIOS flag byte.
 #include "pc/window/keyboard.h"
 

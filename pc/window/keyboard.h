@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's key and text events fed to the emulated PC's keyboard.
 //
 // A typing key's character comes from SDL's text input, which follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's calls of pc/host.h, pc/image.h, pc/quiet.h and pc/pacer.h
 // that the window makes, each passed on to the executable's machine. Hidden
 // in the module like the rest of it, so they never stand for the machine's own.

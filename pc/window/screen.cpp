@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture is scaled here and written straight into the window's surface,
 // and only the rows that changed go to the display: a blinking cursor costs
 // a few rows, not a whole image.

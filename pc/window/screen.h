@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window and the picture in it: the display at 4:3, centred, scaled
 // sharply to whatever size the window has.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end: the emulated PC in an SDL window, on the program's
 // own thread. Every wait of the machine lands in the pacer (pc/pacer.h),
 // which this file gives SDL's clock, its events and the window to show the

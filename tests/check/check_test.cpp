@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readfile-check: each kind of problem in a small package of its own, named
 // with its file and line; the command's form and statuses.
 #include <gtest/gtest.h>

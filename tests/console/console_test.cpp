@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console's write rules, attribute rules and key reads.
 #include "console/console.h"
 

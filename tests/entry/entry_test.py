@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The executables' command line, as a user meets it.
 
 usage: entry_test.py BIN_DIR PACKAGE_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs readfile on a pseudo-terminal of its own, with stderr kept apart: a
 key at the splash picture and at the quotation, then Ctrl-C at the main
 menu, each once the screen is quiet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette loading, fades and cycles, seen as the DAC loads the machine logs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding words across the package through the headless harness: the
 // results menu, opening a document at its match, the ways back, a search
 // that finds nothing, and packages with and without a manifest or with

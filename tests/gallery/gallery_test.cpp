@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture gallery, run whole through the headless harness on a package
 // of small pictures made here: the order of the pictures, the picture path,
 // entry 0, Back and Escape, and the document pool released and restored.

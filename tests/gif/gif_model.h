@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain model of the GIF decoder, for checking the real one byte for byte:
 // the string table as prefix codes and suffix pixels, strings pushed on a
 // stack and popped to the output, one code at a time. The same stopping rules

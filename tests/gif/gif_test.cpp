@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF decoder: header, LZW rules, stopping rules, heap, and agreement
 // with giflib and with a plain model of the decoder.
 #include <gtest/gtest.h>

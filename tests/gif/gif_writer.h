@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GIF writer at the level of codes, for fixtures: any code sequence, any
 // code widths, any split into sub-blocks, any header bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Well-formed test pictures: 320x200 (or any size) 256-colour images drawn
 // here and encoded by giflib, for comparisons and the benchmark.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package: built by CPack from this build, its files, its
 # Depends, what lintian says of it, and its programs run from a root it is
 # unpacked into.

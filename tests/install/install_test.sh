@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # readfile installed as a user installs it, run from elsewhere, then moved.
 #
 #   install_test.sh BUILD_DIR SOURCE_DIR

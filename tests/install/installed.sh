@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the install tests: what an installed tree must hold.
 
 # installed_files ROOT: every file and link under ROOT.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The manual pages render without warnings; readfile(1)'s keys are the
 README's keys table, row for row; readfile --help names every one of them.
 

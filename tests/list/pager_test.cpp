@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pager in process: keys are fed one at a time by a host, so that a test
 // can mark the screen just before a key and see what the key's update did
 // with the marks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line pool and its loader: the byte rules of a load, the limits, what a
 // load leaves of the previous document, and a pool the heap could not fill.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // package.ini: what the reader makes of a manifest, the faults it names with
 // their lines, and the program started on manifests good and bad.
 #include <gtest/gtest.h>

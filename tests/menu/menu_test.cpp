@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu engine in process: what it draws, where the cursor rests, when it
 // calls its entries' actions and when it returns; and the main menu's two
 // ways out.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bundled package written as an author would write it (its documents in
 # UTF-8) packs back into itself: every document and picture byte for byte,
 # and the manifest but for the long names it gives, now DOS names.

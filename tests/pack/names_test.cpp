@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long file names made into distinct DOS names.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readfile-pack as an author meets it when something is wrong: each fault
 // named with its file and line, nothing of OUT_DIR made, the author's folder
 // as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Authors' UTF-8 text made into code page 437 lines that fit the screen.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's "Making your own package", step by step, with the tools a
 # user has installed: an author's folder (long names, UTF-8, a PNG and a
 # JPEG, a sub-menu, a gallery, a document longer than the line pool) packed,

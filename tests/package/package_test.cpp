@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled package's documents, intro page and menu labels, checked
 // against the catalogue that names them: these tests pin the bundled
 // collection, not the reader.

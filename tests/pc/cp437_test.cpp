@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 and UTF-8: every glyph survives the round trip, and the
 // decoder tells a character cut by the end of the input from a broken one.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The headless harness's contract, on a probe program that echoes key codes.
 set -u
 probe=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard table as every front end reaches it: a harness key token,
 // a terminal key, a host key by HID usage (the window's SDL scancodes, a
 // browser's KeyboardEvent.code) each give the same make code, E0h prefix and

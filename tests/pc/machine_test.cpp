@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's services: DOS names and opens, the heap, keys, modes.
 #include <fcntl.h>
 #include <gtest/gtest.h>

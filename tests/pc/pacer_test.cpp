@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pacer on a fake clock: the ticks it gives, the waits it makes, its
 // rests, its catch-up after a stall and a key that ends a rest.
 #include "pc/pacer.h"

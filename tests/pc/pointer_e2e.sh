@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The pointer through the program: each tap or scroll gives the same screen
 # as the keys it stands for, on the bundled package's screens.
 set -u

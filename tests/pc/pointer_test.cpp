@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer: taps and scrolls become the keys that do the same on the
 // screen the program says it shows.
 #include <gtest/gtest.h>

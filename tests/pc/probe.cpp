@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny program for testing the headless front end on its own: echoes keys
 // into the text page until 'q', which ends with status 7.
 #include "pc/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a front end may sleep through frames: only after the machine has been
 // left unchanged under polling for a while, never while the program waits
 // for retraces, and never past the next blink phase the front end draws.

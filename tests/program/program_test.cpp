@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program through the headless harness: the start-up and exit
 // sequences, the main menu's keys, and what its entries open.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The bad-input matrix: every document and every picture of the package
 (copied to a scratch directory) replaced in turn by an empty file, random
 bytes, a 50 MB file (the real one followed by zeros, sparse), a truncated

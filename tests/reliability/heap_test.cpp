@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heap's limits. On DOS the heap is what the 64 KB data segment leaves
 // after the 4 KB stack and the static data: about 8.4 KB of it (the pool's
 // 550 near pointers, the labels, file names and quotation, the palettes, the

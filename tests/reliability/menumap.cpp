@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the program's menus as JSON for the reliability scripts: for each
 // menu its place on the screen, its labels (bytes as code points 0 to 255)
 // and what each entry does, and the splash picture's name.

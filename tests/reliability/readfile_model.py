@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the reliability scripts know of readfile: how to run the harness,
 the loader's rules, and a model of the program's keys (menus, pager,
 gallery) that says where a key script leaves the program and what the

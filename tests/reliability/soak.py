@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Random-walk soak: random key scripts through the harness (menus,
 sub-menus, pager moves, gallery, Escape and Back), each checked where it
 ends against the model of the program's keys:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """One harness run through every menu, every document and every picture of
 the package, ending with the main menu's quit entry: it must end with status
 0 in text mode, every document and picture opened. With --heap it runs on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document menus through the headless harness: where each draws its
 // labels, how they nest and return, every document entry opening its file,
 // and the pager over a pool the heap could not fill.

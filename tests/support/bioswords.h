@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS key words a PC gives for presses, written down once, apart from
 // the keyboard table that makes them: every front end's key test maps its
 // own input (a harness token, a terminal's bytes, an SDL key, a browser

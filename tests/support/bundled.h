@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled package's catalogue, as the program compiles it in: what the
 // tests that pin the bundled collection compare against.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the shell tests: a scratch directory $work removed on exit, and
 # check, which runs a condition and counts it as a failure when it does not hold.
 work=$(mktemp -d)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the whole program through readfile-headless in tests: one run
 // with its dumps read back, and the dumps' forms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scratch directories for the tests, the fuzz targets and the benchmarks.
 #pragma once
 

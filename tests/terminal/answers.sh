@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The terminal front end against a terminal that answers its start-up
 # queries with hostile or absurd numbers, or is absurdly large, played on a
 # pseudo-terminal: through the splash, the intro page and out, the program

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Bells on the wire: a document whose lines hold many 07h bytes rings the
 # bell once per screen drawn (bells rung within a frame merge into one),
 # not once per byte; and a screen without them rings none.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The terminal front end in a real terminal (tmux): the screen's characters
 # against the harness's text dump for the same keys, the too-small notice
 # and its recovery, the 80x24 view through a menu, a document and the

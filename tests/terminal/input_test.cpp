@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key delivery from the terminal to the emulated keyboard: break codes,
 // the Escape wait and the pacing of pastes, on the real machine.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's key sequences, decoded to the PC's key words.
 #include <gtest/gtest.h>
 

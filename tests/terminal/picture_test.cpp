@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture encoders: the kitty image carries the pixels exactly; a sixel
 // image of a known pattern; half blocks scaled to 4:3.
 #include <gtest/gtest.h>

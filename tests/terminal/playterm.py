@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plays the terminal for a program on a pseudo-terminal: answers its
 start-up queries as told, sends keys once its output has settled, and
 reports what it wrote, its peak memory and how it ended.

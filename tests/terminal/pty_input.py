@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The terminal front end's input against hostile and awkward terminals: a
 pseudo-terminal plays the terminal (answers the start-up queries as told,
 sends bytes with chosen timing), and each case checks the exit status, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer, checked by feeding what it sends into a real terminal
 // emulator (libvterm) and comparing the emulator's screen with the page.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The splash picture as sixel graphics in a real xterm started as a VT340,
 # under a private X server. xterm keeps its window size to itself, so the
 # picture's size comes from the sixel geometry it reports: the picture must

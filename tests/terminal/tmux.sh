@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the terminal's tmux tests, after `readfile`, `headless` and
 # `package` are set: skips when a program is not built, and gives a scratch
 # folder $work, a tmux server of the test's own (`tm`, a new one for each

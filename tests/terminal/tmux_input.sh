@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The terminal front end and its terminal, in tmux: keys typed before the
 # program starts reach it, the pane's title is left alone, and Ctrl-Z
 # suspends to the shell and `fg` brings the screen back.

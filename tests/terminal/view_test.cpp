@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The short view: which 24 of the page's 25 rows a terminal of 24 rows
 // shows, step by step through a menu, a document's moves and a cursor.
 #include <gtest/gtest.h>

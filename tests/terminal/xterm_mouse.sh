@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The mouse in a real xterm under a private X server: xterm's own reports of
 # a real click reach the program, which opens the label clicked on, and the
 # wheel scrolls the document; after the program ends the shell has the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunch tool: what it writes decodes to the screen it was given, and no
 // longer than the stream the program was built with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mkgif: pictures of any size come out as 320x200 VGA pictures in the
 // decoder's subset of GIF, fitted at 4:3, in 6-bit colour.
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture of the bundled package reads the same through the reader's
 // decoder as through giflib: the plates keep to the decoder's subset.
 #include <gif_lib.h>

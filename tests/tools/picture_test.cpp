@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Authors' pictures decoded: PNG, JPEG (upright by its orientation tag, large
 // ones at a reduced scale) and GIF, and what is broken refused.
 #include <gif_lib.h>

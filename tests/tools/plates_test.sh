@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The package's pictures are what the generator draws, byte for byte, and
 # the package holds no picture that the generator does not draw.
 set -eu

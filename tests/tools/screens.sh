@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Dumps what the harness shows across the program: every menu at each of its
 # entries, every document at its first screen and after the scrolls and page
 # moves, and every picture of the gallery. Two builds' dumps compared with

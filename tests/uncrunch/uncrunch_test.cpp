@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunched-screen decoder on its code table, at the edges of text memory,
 // and the built-in title screen cell by cell.
 #include "uncrunch/uncrunch.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vgldemo through the headless harness, scene by scene: what each drew, in
 # VGA memory or the DAC, when the script runs out in it; the ship steered by
 # held keys through the keyboard trap; Escape and the break keys.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The programmer's examples of vgl/README.md: hello, the same program as the
 # page shows, run on the headless machine as built in the tree; then both
 # examples built as a project outside the tree against the library installed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap-font text: loading, the cursor and its wraps, the control codes and
 // every style, rendered into the surface and compared pixel by pixel.
 #include <gtest/gtest.h>

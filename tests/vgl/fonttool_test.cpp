@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vglfont tool: the same glyphs as PSF 1 (with and without a Unicode
 // table), PSF 2 and BDF come out as the same proportional font, which the
 // library then draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard trap on the machine's raw scan codes: held keys recorded,
 // everything else passed on, Ctrl-C and Ctrl-Break ignored, Num Lock put back.
 #include <gtest/gtest.h>

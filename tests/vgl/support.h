@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the vgl tests: pieces of a surface as pixel art, and a scratch
 // directory that is the current one (the emulated PC opens files from there).
 #pragma once

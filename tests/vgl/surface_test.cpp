@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface: fills, copies, sprites, pixels and lines, on VGA
 // memory and off screen, and the bounds every primitive keeps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by example_test.sh: the tour (vgl/example/tour.cpp) as built in
 # DIR against the installed package, where it runs from, in each place a
 # program of one's own runs. The same keys move the marker 8 to the right

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A small client of the browser's DevTools protocol over a WebSocket, for the
 web page's end-to-end test: start headless Chromium, open one page, call
 methods and collect events. Nothing but the standard library."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the web page's end-to-end tests share: the browser's page driven by
 real input events over DevTools (keys, mouse, touch), the page's state, a
 static server, and canvas shots compared with readfile-headless's picture

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The web page against a server that misbehaves and packages from outside:
 a fetch that never completes fails the open after 10 s as a missing file
 does, with a notice naming the file, and Escape still works; a 500 and a

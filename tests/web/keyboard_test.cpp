@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's key events -> make and break codes and BIOS key words, through
 // the PC keyboard table and HID map the window uses.
 #include "pc/web/keyboard.h"

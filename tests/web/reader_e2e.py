@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The web page without a keyboard and for every reader, in headless
 Chromium with real touch and mouse events: a phone (390x844, touch only)
 taps its way in, swipes a document and uses the on-screen keys and the

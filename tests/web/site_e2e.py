@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """readfile-site as an author uses it, and the site offline: the build is
 installed into a prefix of its own, readfile-site makes a site there for a
 package (the bundled one, with two odd names beside it), and headless

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The web page in headless Chromium, driven by real key events through the
 DevTools protocol, screen by screen against readfile-headless's pictures of
 the same keys; the exit and its status; an idle page that does nothing; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Does to a window what another client can do to it:
 //
 //   closewindow WINDOW_ID            asks it to close, as a window manager's

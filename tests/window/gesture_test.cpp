@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch gestures: taps and swipes by lines.
 #include <gtest/gtest.h>
 

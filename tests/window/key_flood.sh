@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A flood of keys at the window's gallery: memory stays bounded, and Ctrl+C
 # ends the program (status 130) at once although the keyboard buffer is
 # full of Enter ahead of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keyboard: SDL keys to set-1 codes and BIOS key words, and the
 // event sequences (press, text, release) that make them.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What the window costs, measured under a private X server:
 #  - CPU of readfile (and of the X server) over 10 s with the main menu up;
 #  - key-to-present latency over 200 keys in the pager (READFILE_LATENCY_LOG:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's sharp scaler: whole multiples replicate, other sizes blend
 // only across the edges between source pixels, and a partial redraw equals
 // a full one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares a screenshot of the window with the harness's picture of the same
 // moment:
 //

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # readfile in its window under a private X server, driven by real key and
 # mouse events, screen by screen against readfile-headless's pictures of the
 # same keys (and taps);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the window scripts: a private X server, readfile in it, and key
 # presses by the harness's key names. Source it; it sets $work, $DISPLAY,
 # $pid (readfile) and $wid (its window), and cleans up on exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of readfile-check. What the reader does with a file is asked of
 // the reader's own parts: the manifest's reader, the machine's DOS names,
 // the document loader and the GIF reader's account of its layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readfile-check's checks, for the tools that check a package they made.
 #pragma once
 

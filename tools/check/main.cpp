@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readfile-check: says what the reader will trip on in a package folder, in
 // a compiler's FILE:LINE: form, so that an editor jumps to each place.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // crunch: turns an 80x25 text screen into a crunched stream, written as a
 // C++ array for the package's catalogue.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files in and out, for the author tools: inputs read with a bound on
 // their size, outputs that appear complete or not at all.
 #pragma once

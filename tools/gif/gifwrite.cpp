@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/gif/gifwrite.h"
 
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes pictures in the subset of GIF the reader's decoder takes: one
 // 256-entry global colour table, one image right after it, no extension
 // blocks, not interlaced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/gifkinds/kinds.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthetic pictures for measuring GIF decoders, each one the kind of
 // picture whose LZW strings are short: a photo-like scene dithered by error
 // diffusion, a fractal plasma cloud, and random noise from an encoder that

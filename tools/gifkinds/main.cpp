@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gifkinds: writes the synthetic pictures the GIF benchmark measures, for a
 // look at them or for other decoders.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # For a cross build: the tools the build runs, built apart for this machine
 # (tools/host). READFILE_FONTCONV is the glyph converter's path,
 # READFILE_VGLFONT the font tool's; depend on the target readfile_host_tools

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mkgif: turns a PNG, JPEG or GIF of any size into a picture the reader's
 // gallery shows: fitted into the 320x200 screen as the screen is seen, at
 // 4:3, with black borders; quantised to 256 colours with dithering, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folders readfile-pack works with: the author's, which it only reads,
 // and the package it makes, which appears whole or not at all.
 #pragma once

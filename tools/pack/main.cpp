@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readfile-pack: makes a package the reader opens from an author's folder.
 //
 //   readfile-pack [--replace] SOURCE_DIR OUT_DIR

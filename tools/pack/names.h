@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS names for a package's files, derived from the long names authors give
 // them: DOS opens `lighthouse-eddystone.txt` as LIGHTHOU.TXT, and so would
 // `lighthouse-hercules.txt`, so each file gets an 8.3 name of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // readfile-pack's work: an author's folder (a package.ini whose file names
 // may be long, documents in UTF-8, pictures as PNG, JPEG or GIF of any
 // size) made into a package the reader opens as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Authors' text made into the reader's: UTF-8 (or ASCII) with LF or CR LF
 // line ends becomes code page 437 lines that fit the screen.
 #pragma once

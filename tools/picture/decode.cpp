@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding an author's picture: PNG through libpng, JPEG through libjpeg-
 // turbo, GIF through giflib.
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An author's picture, of any size, made into one the reader shows: decoded
 // from PNG, JPEG or GIF, fitted into the 320x200 screen as the screen is
 // seen (at 4:3) on black, and quantised to 256 colours of the 6 bits the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fitting a picture to the screen and quantising it.
 #include <libimagequant.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plates: draws the bundled package's pictures, the classic figures of the
 // history of fractal geometry, through the graphics library on an off-screen
 // surface, and writes them as the reader's GIF pictures.

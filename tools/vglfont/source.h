@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts vglfont reads: PSF console fonts (versions 1 and 2) and BDF
 // fonts, as glyph bitmaps by the character each one draws.
 #pragma once

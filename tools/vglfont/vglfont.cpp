@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vglfont: turns a bitmap font into a font file of the vgl library.
 //
 //   vglfont [--space N] [--gap N] [--upper] INPUT OUTPUT

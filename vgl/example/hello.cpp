@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/program.h"  // first: the machine starts before main and ends after it
 #include "pc/machine.h"
 #include "vgl/vgl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small interactive program on vgl: the GIF its argument names (PICTURE.GIF
 // without one) faded in, a marker the arrow keys move over it, a line in the
 // package's ready font, and a fade out at Escape. Where the marker ended is

@@ -3,7 +3,8 @@
 # The README's "Making your own package", step by step, with the tools a
 # user has installed: an author's folder (long names, UTF-8, a PNG and a
 # JPEG, a sub-menu, a gallery, a document longer than the line pool) packed,
-# checked and read through the harness; the folder as it was.
+# checked, read through the harness and made a web site; the folder as it
+# was.
 #
 #   walkthrough_test.sh BIN_DIR SOURCE_DIR
 set -u
@@ -16,7 +17,8 @@ cd "$work"
 pack='readfile-pack lighthouses lighthouses-package'
 checker='readfile-check lighthouses-package'
 shot='readfile-headless --dir lighthouses-package --keys "Enter Enter Down Down Down Enter Down Down Enter" --png hercules.png'
-for command in "$pack" "$checker" "$shot"; do
+site='readfile-site lighthouses-package lighthouses-site'
+for command in "$pack" "$checker" "$shot" "$site"; do
   check "the README says: $command" grep -qF -- "$command" "$source/README.md"
 done
 
@@ -70,6 +72,20 @@ check "the intro page shows the keeper's words" \
 check "the sub-menu opens" grep -q 'II)    The Tower of Hercules' <(screen "Enter Enter Down Down Enter")
 part2=$(screen "Enter Enter Down Down Down Down Down Enter")
 check "part 2 goes on where part 1 ends" grep -q "^Day $(($(tr -d '\r' <lighthouses-package/thekeepe.pt1 | grep -c Day) + 1))\." <<<"$part2"
+
+# 6. The web site, from an installed tree (the page is installed when the
+# build had emscripten; without it there is no site to make).
+if [ -d "$bin/../web/site" ]; then
+  cmake --install "$bin/.." --prefix "$work/prefix" >/dev/null
+  PATH="$work/prefix/bin:$PATH" eval "$site" >site.out 2>&1
+  check "readfile-site succeeds" [ $? = 0 ]
+  for name in index.html readfile.js readfile.wasm sw.js package/package.ini package/ligheddy.txt package/towerofh.gif; do
+    check "the site holds $name" [ -s "lighthouses-site/$name" ]
+  done
+  check "the site's package is the package" diff -r lighthouses-package lighthouses-site/package
+else
+  echo "skipped: the site (no web page built)"
+fi
 
 # The author's folder is as it was.
 check "the source folder is untouched" [ "$before" = "$(cd lighthouses && find . -type f -printf '%p %s %T@\n' | sort && cat ./* | sha1sum)" ]

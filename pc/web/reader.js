@@ -190,14 +190,25 @@
       link.href = app.content;
       document.head.appendChild(link);
     }
+    // The worker is ready once active, but keeps files only when its
+    // activation (which names it the newest) has finished.
+    function activated(worker) {
+      return worker.state == 'activated' ? Promise.resolve(worker) : new Promise(function(done) {
+        worker.addEventListener('statechange', function() {
+          if (worker.state == 'activated') done(worker);
+        });
+      });
+    }
     if (app && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
       navigator.serviceWorker.register('sw.js').then(function() {
         return navigator.serviceWorker.ready;
       }).then(function(registration) {
+        return activated(registration.active);
+      }).then(function(worker) {
         var here = location.origin + '/';
         var fetched = performance.getEntriesByType('resource').map(function(e) { return e.name; })
           .filter(function(url) { return url.indexOf(here) == 0; });
-        registration.active.postMessage({keep: fetched.concat([location.href.split('#')[0]])});
+        worker.postMessage({keep: fetched.concat([location.href.split('#')[0]])});
       }).catch(function(error) {
         console.warn('no service worker: ' + error.message);
       });

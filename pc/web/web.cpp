@@ -135,12 +135,14 @@ void inputGiven() {
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down) webAudioAllow();  // a gesture: from now on the bell may sound
-    // Alt+Enter toggles full screen, as in the window; F11 stays the browser's.
+    // Alt+Enter toggles full screen, as in the window; F11 and Ctrl+F stay
+    // the browser's (its find goes through the page's text layer; the
+    // program's find is F3, or the Find key on a touch screen).
     if (down && e->altKey && !std::strcmp(e->key, "Enter")) {
         if (!e->repeat) webToggleFullscreen();
         return EM_TRUE;
     }
-    if (!std::strcmp(e->code, "F11") || e->metaKey) return EM_FALSE;
+    if (!std::strcmp(e->code, "F11") || e->metaKey || (e->ctrlKey && !std::strcmp(e->code, "KeyF"))) return EM_FALSE;
     const WebKeyEvent k{e->code, e->key, down, bool(e->shiftKey), bool(e->ctrlKey), bool(e->altKey)};
     if (webKeyEvent(k) < 0) return EM_FALSE;
     inputGiven();

@@ -63,11 +63,12 @@ KEYS = {
     "PgDn": ("PageDown", "PageDown", 34, ""),
     "PgUp": ("PageUp", "PageUp", 33, ""),
     "CtrlC": ("c", "KeyC", 67, ""),
+    "CtrlF": ("f", "KeyF", 70, ""),
     "AltEnter": ("Enter", "Enter", 13, ""),
     "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
     "Right": ("ArrowRight", "ArrowRight", 39, ""),
 }
-MODIFIERS = {"CtrlC": 2, "AltEnter": 1}  # DevTools' modifier bits: Alt 1, Ctrl 2
+MODIFIERS = {"CtrlC": 2, "CtrlF": 2, "AltEnter": 1}  # DevTools' modifier bits: Alt 1, Ctrl 2
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

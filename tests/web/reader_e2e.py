@@ -156,6 +156,12 @@ def desktop(url):
         time.sleep(2)
         expect(browser.evaluate("touched") == 0, "a waiting menu changes nothing in the text layer, the live region or the canvas's name",
                f"{browser.evaluate('touched')} changes in 2 s")
+        # Ctrl+F is the browser's find: the program's prompt does not open.
+        page.key_down("CtrlF")
+        page.key_up("CtrlF")
+        time.sleep(0.5)
+        expect(browser.evaluate("touched") == 0, "Ctrl+F stays the browser's: the program does not take it",
+               f"{browser.evaluate('touched')} changes")
 
         col, row = page.find_cell("Who Was Who")
         x, y = page.cell(col + 2, row)

@@ -163,6 +163,16 @@ PcFile* pcOpenQuiet(const char* name, int text) {
     return s;
 }
 
+int pcReadQuiet(const char* name, int text, size_t most, std::string& out) {
+    PcFile* f = pcOpenQuiet(name, text);
+    if (!f) return -1;
+    pcLimitRead(f, most);
+    char buf[16384];
+    while (size_t n = pcRead(f, buf, sizeof buf)) out.append(buf, n);
+    pcClose(f);
+    return 0;
+}
+
 PcFile* pcOpen(const char* name, int text) {
     PcFile* f = pcOpenQuiet(name, text);
     pcEmit({PC_EVENT_OPEN, 0, 0, 0, name, text, f != nullptr});

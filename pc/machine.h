@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---------------------------------------------------------------- memory
 
@@ -126,6 +127,9 @@ PcFile* pcOpen(const char* name, int text);
 // pcOpen without an event for the harness's log: for what is read before
 // the program starts (the package's manifest), which the log does not show.
 PcFile* pcOpenQuiet(const char* name, int text);
+// The first `most` bytes of file `name`, opened quietly, appended to `out`.
+// Returns 0, or -1 when it does not open.
+int pcReadQuiet(const char* name, int text, size_t most, std::string& out);
 // The folder names are opened in: the process's current directory until
 // set; setting it leaves the process's own current directory alone. Returns
 // 0, or -1 with errno set (the folder stays as it was).

@@ -18,18 +18,6 @@ std::vector<std::string> introLines;
 int loaded = 0;
 int loadStatus = 0;
 
-// Reads up to `most` bytes of a DOS file, unlogged. Returns false when it
-// does not open.
-bool readFile(const char* name, int text, size_t most, std::string& out) {
-    PcFile* f = pcOpenQuiet(name, text);
-    if (!f) return false;
-    pcLimitRead(f, most);
-    char buf[4096];
-    while (size_t n = pcRead(f, buf, sizeof buf)) out.append(buf, n);
-    pcClose(f);
-    return true;
-}
-
 // The intro page's lines of a text-mode document: the first 13, each cut
 // at the page's width.
 void takeIntro(const std::string& text) {
@@ -79,10 +67,10 @@ int Read_catalogue() {
     std::string text;
     std::vector<ManifestError> errors;
     // One byte past the most a manifest may hold is enough to refuse it.
-    if (readFile("package.ini", 0, MANIFEST_MOST_BYTES + 1, text)) {
+    if (pcReadQuiet("package.ini", 0, MANIFEST_MOST_BYTES + 1, text) == 0) {
         if (parseManifest(text.data(), text.size(), catalogue, errors)) return report(errors);
         std::string intro;
-        if (!catalogue.intro.text.empty()) readFile(catalogue.intro.text.c_str(), 1, kMostIntroBytes, intro);
+        if (!catalogue.intro.text.empty()) pcReadQuiet(catalogue.intro.text.c_str(), 1, kMostIntroBytes, intro);
         takeIntro(intro);
     } else if (char name[256]; pcDosFind("package.ini", name, sizeof name)) {
         // A manifest that is there but cannot be read must not give way to

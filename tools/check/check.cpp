@@ -48,16 +48,6 @@ std::string dosName(const std::string& name) {
     return upper(dos);
 }
 
-bool readAll(const std::string& hostName, std::string& bytes) {
-    PcFile* f = pcOpenQuiet(hostName.c_str(), 0);
-    if (!f) return false;
-    pcLimitRead(f, kMostBytes);
-    char buf[16384];
-    while (size_t n = pcRead(f, buf, sizeof buf)) bytes.append(buf, n);
-    pcClose(f);
-    return true;
-}
-
 // A document's lines as an editor numbers them, in DOS text: CR LF ends,
 // lengths, control bytes. Text mode ends the document at a 1Ah byte, and
 // drops CR and NUL bytes, which therefore show as nothing.
@@ -163,7 +153,7 @@ std::string checkNamed(Checker& c, const std::string& name, int line, Use use) {
         return "";
     }
     std::string bytes;
-    if (!readAll(host, bytes)) {
+    if (pcReadQuiet(host, 0, kMostBytes, bytes) != 0) {
         say(c, c.manifestName, line, 1, "'" + name + "' cannot be read: the reader opens " + inFolder(c, host) + " as an empty file");
         return host;
     }
@@ -225,7 +215,7 @@ int checkPackage(const std::string& folder, std::vector<CheckMessage>& out) {
         c.manifestName = inFolder(c, host);
         used.insert(host);
         // As the reader does: an unreadable manifest does not give way to the bundled one.
-        if (!readAll(host, text)) {
+        if (pcReadQuiet(host, 0, kMostBytes, text) != 0) {
             say(c, c.manifestName, 1, 1, "package.ini cannot be read: the reader refuses to start");
             return c.errors;
         }

@@ -1,10 +1,5 @@
 // SPDX-License-Identifier: MIT
 // DOS files: names as DOS matches them, streams in text and binary mode.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,13 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "pc/hostfs.h"
 #include "pc/internal.h"
 
 namespace {
 
 // A stream: the reader's window on the buffer, and what only the machine sees.
 struct Stream : PcFile {
-    int fd;
+    int file;  // the host's handle
     int text;
     int ended;  // end of file, a read error or 1Ah seen
     size_t unread;  // bytes of the file the stream may still read
@@ -28,67 +24,38 @@ struct Stream : PcFile {
 
 Stream* stream(PcFile* f) { return static_cast<Stream*>(f); }
 
-PcFileFetch fileFetch;
-
 void upper(std::string& s) {
     for (auto& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
 }
 
-// The folder DOS names are opened in (pcSetDosDirectory).
-int dosDirectory = AT_FDCWD;
-
-// Finds the directory entry that DOS would open for `dosName`.
+// Finds the entry that DOS would open for `dosName`.
 bool findEntry(const char* dosName, std::string& found) {
-    DIR* dir = nullptr;
-    if (dosDirectory == AT_FDCWD) {
-        dir = opendir(".");  // also where fdopendir is missing (the web page's file system)
-    } else if (const int listing = openat(dosDirectory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); listing >= 0) {
-        if (!(dir = fdopendir(listing))) close(listing);
-    }
-    if (!dir) return false;
-    std::string want = dosName;
-    upper(want);
-    bool ok = false;
-    while (dirent* e = readdir(dir)) {
-        std::string have = e->d_name;
-        upper(have);
+    struct Search {
+        std::string dosName, want, have, found;
+    } search{dosName, dosName, {}, {}};
+    upper(search.want);
+    auto each = [](const char* hostName, void* context) {
+        auto& s = *static_cast<Search*>(context);
+        s.have = hostName;
+        upper(s.have);
         // Only a host name that is itself the short name matches: DOS never
         // sees a longer one.
-        if (have != want) continue;
-        found = e->d_name;
-        ok = true;
-        if (found == dosName) break;  // the exact spelling wins
-    }
-    closedir(dir);
-    return ok;
-}
-
-// Opens a host name for reading. Non-blocking, so that a FIFO or a device
-// never stalls the program; anything but a regular file is refused. On
-// failure errno is ENOENT only when no entry has that name.
-int openRegular(const char* hostName) {
-    if (fileFetch && !fileFetch(hostName)) {
-        errno = ENOENT;
-        return -1;
-    }
-    int fd = openat(dosDirectory, hostName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        fd = -1;
-        errno = EISDIR;  // not "no such name": the name is taken
-    }
-    return fd;
+        if (s.have == s.want) s.found = hostName;
+        return s.found != s.dosName;  // the exact spelling wins
+    };
+    if (!pcHostEntries(each, &search) || search.found.empty()) return false;
+    found = search.found;
+    return true;
 }
 
 // The name as spelt is the entry the directory search would pick whenever it
 // exists (the exact spelling wins), so it is tried first and the directory is
 // read only when no entry has that spelling.
 int openDosName(const char* dosName) {
-    int fd = openRegular(dosName);
-    if (fd >= 0 || errno != ENOENT) return fd;
+    int file = pcHostOpen(dosName);
+    if (file >= 0 || errno != ENOENT) return file;
     std::string found;
-    return findEntry(dosName, found) ? openRegular(found.c_str()) : -1;
+    return findEntry(dosName, found) ? pcHostOpen(found.c_str()) : -1;
 }
 
 // Text mode: drops CR bytes and cuts at the first 1Ah, in place. Returns the
@@ -114,9 +81,6 @@ size_t toText(Stream* s, size_t n) {
 
 }  // namespace
 
-void pcSetFileFetch(PcFileFetch fetch) { fileFetch = fetch; }
-void pcResetFiles() { fileFetch = nullptr; }
-
 void pcDosName(const char* name, char out[13]) {
     const char* dot = std::strchr(name, '.');
     size_t stem = dot ? size_t(dot - name) : std::strlen(name);
@@ -135,9 +99,9 @@ int pcDosFind(const char* name, char* hostName, size_t size) {
     pcDosName(name, dosName);
     if (!dosName[0] || std::strchr(dosName, '/')) return 0;
     std::string found = dosName;
-    const int fd = openRegular(dosName);
-    if (fd >= 0) close(fd);
-    if (fd < 0 && errno == ENOENT && !findEntry(dosName, found)) return 0;
+    const int file = pcHostOpen(dosName);
+    if (file >= 0) pcHostClose(file);
+    if (file < 0 && errno == ENOENT && !findEntry(dosName, found)) return 0;
     if (found.size() >= size) return 0;
     std::memcpy(hostName, found.c_str(), found.size() + 1);
     return 1;
@@ -146,14 +110,14 @@ int pcDosFind(const char* name, char* hostName, size_t size) {
 PcFile* pcOpenQuiet(const char* name, int text) {
     char dosName[13];
     pcDosName(name, dosName);
-    int fd = dosName[0] && !std::strchr(dosName, '/') ? openDosName(dosName) : -1;
+    int file = dosName[0] && !std::strchr(dosName, '/') ? openDosName(dosName) : -1;
     Stream* s = nullptr;
-    if (fd >= 0) {
+    if (file >= 0) {
         s = static_cast<Stream*>(std::malloc(sizeof(Stream)));
         if (!s) {
-            close(fd);
+            pcHostClose(file);
         } else {
-            s->fd = fd;
+            s->file = file;
             s->text = text;
             s->ended = 0;
             s->unread = SIZE_MAX;
@@ -179,17 +143,9 @@ PcFile* pcOpen(const char* name, int text) {
     return f;
 }
 
-int pcSetDosDirectory(const char* path) {
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (dosDirectory != AT_FDCWD) close(dosDirectory);
-    dosDirectory = fd;
-    return 0;
-}
-
 void pcClose(PcFile* f) {
     if (!f) return;
-    close(stream(f)->fd);
+    pcHostClose(stream(f)->file);
     std::free(stream(f));
 }
 
@@ -201,15 +157,13 @@ int pcFill(PcFile* f) {
             s->pos = s->end = s->buf;
             return -1;
         }
-        ssize_t got;
-        do got = read(s->fd, s->buf, std::min(sizeof s->buf, s->unread));
-        while (got < 0 && errno == EINTR);
-        if (got <= 0) {  // a read error ends the file like its end
+        const size_t got = pcHostRead(s->file, s->buf, std::min(sizeof s->buf, s->unread));
+        if (!got) {  // a read error ends the file like its end
             s->ended = 1;
             continue;
         }
-        s->unread -= size_t(got);
-        n = s->text ? toText(s, size_t(got)) : size_t(got);
+        s->unread -= got;
+        n = s->text ? toText(s, got) : got;
     }
     s->pos = s->buf + 1;
     s->end = s->buf + n;

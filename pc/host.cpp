@@ -36,7 +36,6 @@ void pcReset() {
     pcResetClock();
     pcResetKeys();
     pcResetHeap();
-    pcResetFiles();
     pcResetView();
     exiting = 0;
     pcResetVideo();

@@ -41,11 +41,6 @@ struct PcHost {
 };
 
 void pcSetHost(const PcHost* host);
-// For a front end whose files are not at hand until asked for (the web page
-// fetches each on first open): called with a host name before it is opened;
-// returning 0 makes the open fail as if the name did not exist.
-using PcFileFetch = int (*)(const char* hostName);
-void pcSetFileFetch(PcFileFetch fetch);
 // The clock ticks.
 void pcAdvanceFrame();
 // The clock ticks until `*given`, the ticks a front end has given it so far,

@@ -16,5 +16,4 @@ void pcResetVideo();
 void pcResetClock();
 void pcResetKeys();
 void pcResetHeap();
-void pcResetFiles();
 void pcResetView();

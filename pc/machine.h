@@ -132,7 +132,8 @@ PcFile* pcOpenQuiet(const char* name, int text);
 int pcReadQuiet(const char* name, int text, size_t most, std::string& out);
 // The folder names are opened in: the process's current directory until
 // set; setting it leaves the process's own current directory alone. Returns
-// 0, or -1 with errno set (the folder stays as it was).
+// 0, or -1 with errno set (the folder stays as it was). Native builds only:
+// the web page's files are those it fetches from its own folder.
 int pcSetDosDirectory(const char* path);
 void pcClose(PcFile* f);
 int pcFill(PcFile* f);  // refills the buffer; returns the next byte or -1

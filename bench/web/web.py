@@ -39,26 +39,34 @@ try:
     done = {e["params"]["requestId"]: e["params"]["encodedDataLength"] for e in browser.events
             if e.get("method") == "Network.loadingFinished"}
     first_frame = browser.evaluate("+document.body.dataset.firstFrame")
-    wire = raw = gz = br = 0
+    wire = 0
+    packed = {}  # path: bytes of the file, gzip -9 and brotli -q 11
     print("before the splash's key wait (first frame after %.0f ms):" % first_frame)
+
+    def site_path(address):
+        return urllib.parse.unquote(urllib.parse.urlparse(address).path).lstrip("/") or "index.html"
     for request, address in sizes.items():
-        path = urllib.parse.unquote(urllib.parse.urlparse(address).path).lstrip("/") or "index.html"
+        path = site_path(address)
         data = open(os.path.join(site, path), "rb").read()
         g = len(gzip.compress(data, 9))
         b = len(subprocess.run([brotli, "-c", "-q", "11"], input=data, capture_output=True).stdout) if brotli else 0
         wire += done.get(request, 0)
-        raw += len(data)
-        gz += g
-        br += b
+        packed[path] = (len(data), g, b)
         print(f"  {path:24} {len(data):8} bytes, gzip {g:7}, brotli {b:7}")
-    before = browser.evaluate("""(() => {
+
+    def sums(paths):
+        return [sum(packed[p][k] for p in paths) for k in range(3)]
+    early, early_wire = browser.evaluate("""(() => {
         const frame = +document.body.dataset.firstFrame;
         const all = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
         const early = all.filter(e => e.responseEnd <= frame);
-        return [early.reduce((n, e) => n + e.transferSize, 0), early.reduce((n, e) => n + e.decodedBodySize, 0),
-                early.map(e => e.name.split('/').pop())];
+        return [early.map(e => e.name), early.reduce((n, e) => n + e.transferSize, 0)];
     })()""")
-    print(f"  before the first frame: {before[1]} bytes of files, {before[0]} on the wire ({', '.join(before[2])})")
+    early = [site_path(address) for address in early]
+    raw, gz, br = sums(early)
+    print(f"  before the first frame: {raw} bytes of files, {early_wire} on the wire, gzip {gz}, "
+          f"brotli {br if brotli else 'n/a'} ({', '.join(early)})")
+    raw, gz, br = sums(packed)
     print(f"  total: {raw} bytes of files ({wire} on the wire with headers), gzip {gz}, "
           f"brotli {br if brotli else 'n/a (Debian package brotli)'}")
 

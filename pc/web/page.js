@@ -40,26 +40,25 @@ mergeInto(LibraryManager.library, {
   },
 
   // The package's files, fetched from the page's folder when the program
-  // first opens them: whatever name it asks for (the names come from the
-  // package's manifest, which is itself fetched so), tried as asked, then in
-  // small and in capital letters, as DOS would match any case. A file that
-  // came is kept in folder /dos; one that did not is asked for again at the
-  // next open. A fetch not done in `timeout` ms fails as a missing file does.
-  $webFiles: {folder: '.', timeout: 10000, fetched: {}, failed: {}},
+  // first opens them (pc/web/files.cpp keeps them): whatever name it asks
+  // for (the names come from the package's manifest, which is itself fetched
+  // so), tried as asked, then in small and in capital letters, as DOS would
+  // match any case. A fetch not done in `timeout` ms fails as a missing file
+  // does.
+  $webFiles: {folder: '.', timeout: 10000, failed: {}},
 
-  webFilesCreate__deps: ['$webFiles', '$FS'],
+  webFilesCreate__deps: ['$webFiles'],
   webFilesCreate: function() {
     var files = Module['files'] || {};
     if (files.folder) webFiles.folder = files.folder;
     if (files.timeout) webFiles.timeout = files.timeout;
-    FS.mkdir('/dos');
   },
 
-  webFetch__deps: ['$webFiles', '$FS', '$callUserCallback'],
-  webFetch: function(namePtr) {
+  // The bytes in a block of the program's heap, their count at sizePtr; 0
+  // when the file did not come.
+  webFetch__deps: ['$webFiles', '$callUserCallback', 'malloc'],
+  webFetch: function(namePtr, sizePtr) {
     var name = UTF8ToString(namePtr);
-    // Coming back from the fetch, the call is made again to take its result.
-    if (webFiles.fetched[name] && Asyncify.state !== Asyncify.State.Rewinding) return 1;
     return Asyncify.handleSleep(function(wakeUp) {
       var ui = window.readfilePage || {};
       var spellings = [name, name.toLowerCase(), name.toUpperCase()].filter(function(s, k, all) {
@@ -88,20 +87,22 @@ mergeInto(LibraryManager.library, {
       }
       attempt(0).then(function(data) {
         if (!data) return 0;
-        FS.writeFile('/dos/' + name, new Uint8Array(data));
-        webFiles.fetched[name] = true;
+        var bytes = new Uint8Array(data), at = _malloc(bytes.length || 1);
+        if (!at) throw new Error('no memory left for it');
+        HEAPU8.set(bytes, at);
+        HEAPU32[sizePtr >> 2] = bytes.length;
         // The manifest, for the page's script, which may come after it.
         if (name.toLowerCase() == 'package.ini') Module['manifest'] = data;
         if (ui.fileFetched) ui.fileFetched(name, data);
-        return 1;
-      }, function(error) {
+        return at;
+      }).catch(function(error) {
         webFiles.failed[name] = true;
         console.warn('cannot fetch ' + name + ': ' + error.message);
         if (ui.notice) ui.notice(name + ' could not be fetched: ' + error.message);
         return 0;
-      }).then(function(ok) {
-        if (!ok && ui.fileMissing) ui.fileMissing(name);
-        callUserCallback(function() { wakeUp(ok); });
+      }).then(function(at) {
+        if (!at && ui.fileMissing) ui.fileMissing(name);
+        callUserCallback(function() { wakeUp(at); });
       });
     });
   },

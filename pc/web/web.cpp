@@ -9,7 +9,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -29,7 +28,6 @@ extern "C" {
 void webWait(int ms);
 void webWake();
 void webFilesCreate();
-int webFetch(const char* name);
 int webFitCanvas();
 int webCanvasWidth();
 int webCanvasHeight();
@@ -217,10 +215,7 @@ EMSCRIPTEN_KEEPALIVE void webPressKey(int scan, int word) {
 }
 
 void pcWebStart() {
-    // The package's files, fetched from the page's folder on first open.
     webFilesCreate();
-    chdir("/dos");
-    pcSetFileFetch(webFetch);
     webFitCanvas();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);

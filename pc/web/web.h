@@ -2,6 +2,6 @@
 // The web front end: the emulated PC on a canvas of a web page.
 #pragma once
 
-// Brings the page's side up (canvas, keyboard, sound, the package's files in
-// folder /dos, the current directory) and installs the PcHost.
+// Brings the page's side up (canvas, keyboard, sound, where the package's
+// files are fetched from) and installs the PcHost.
 void pcWebStart();

@@ -56,6 +56,14 @@ def visit(url):
         figures = {"splash_bytes": bytes_received(browser)}
         page.check("splash")
         figures["first_frame"] = browser.evaluate("+document.body.dataset.firstFrame")
+        # What the first frame waited for, as files (not as sent: a server
+        # may compress them).
+        early = browser.evaluate("""[...performance.getEntriesByType('navigation'),
+            ...performance.getEntriesByType('resource')].filter(e => e.responseEnd <= +document.body.dataset.firstFrame)
+            .reduce((n, e) => n + e.decodedBodySize, 0)""")
+        if early > 150000:
+            fail(f"{early} bytes of files before the first frame, more than 150,000")
+        print(f"ok: {early} bytes of files before the first frame")
         page.press("Enter")
         page.check("intro")
         # Nothing blinks on the intro page: once the program has only polled

@@ -17,11 +17,9 @@ else()
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
                       ${READFILE_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
                       -DCMAKE_BUILD_TYPE=Release -DREADFILE_WERROR=${READFILE_WERROR}
-                      -DREADFILE_MAKEICON=$<TARGET_FILE:makeicon>
                       -DREADFILE_WEB_PROGRAMS=${CMAKE_SOURCE_DIR}/vgl/example
     BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-    DEPENDS makeicon)
+    INSTALL_COMMAND "")
   install(FILES ${READFILE_WEB_SITE}/index.html ${READFILE_WEB_SITE}/readfile.js ${READFILE_WEB_SITE}/readfile.wasm
                 ${READFILE_WEB_SITE}/reader.js ${READFILE_WEB_SITE}/app.webmanifest
                 ${READFILE_WEB_SITE}/icon-192.png ${READFILE_WEB_SITE}/icon-512.png

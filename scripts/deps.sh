@@ -33,7 +33,7 @@ READFILE_BUILD_DEPS=("${READFILE_DEPS[@]}")
 # What the web pages alone need (scripts/web.sh): emscripten, and the build
 # machine's compiler and fonts for the glyph table.
 READFILE_WEB_DEPS=(
-  build-essential cmake zlib1g-dev
+  build-essential cmake zlib1g-dev libpng-dev
   console-setup-linux unifont
   emscripten terser python3
 )

@@ -47,8 +47,9 @@ mergeInto(LibraryManager.library, {
   // does.
   $webFiles: {folder: '.', timeout: 10000, failed: {}},
 
-  webFilesCreate__deps: ['$webFiles'],
-  webFilesCreate: function() {
+  webFilesSettings__deps: ['$webFiles'],
+  // The page's own folder and time-out, when it gives them (Module.files).
+  webFilesSettings: function() {
     var files = Module['files'] || {};
     if (files.folder) webFiles.folder = files.folder;
     if (files.timeout) webFiles.timeout = files.timeout;

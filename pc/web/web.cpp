@@ -27,7 +27,7 @@
 extern "C" {
 void webWait(int ms);
 void webWake();
-void webFilesCreate();
+void webFilesSettings();
 int webFitCanvas();
 int webCanvasWidth();
 int webCanvasHeight();
@@ -215,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE void webPressKey(int scan, int word) {
 }
 
 void pcWebStart() {
-    webFilesCreate();
+    webFilesSettings();
     webFitCanvas();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
